@@ -1,0 +1,30 @@
+// The check-and-repair pass over one data file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace zrecfix {
+
+// Zero or more: the number of damaged records found (in correct mode, all of them rewritten and
+// on stable storage). Negative: an error code, which replaces the count.
+using FileResult = std::int64_t;
+
+inline constexpr FileResult ErrNoAccess = -1;  // the file cannot be opened in the mode asked for
+inline constexpr FileResult ErrRead = -2;      // a read failed or brought less than a record
+inline constexpr FileResult ErrWrite = -3;     // a repair did not reach the file or the device
+
+// Classifies every whole record of the file at `path` and counts the damaged ones. Unless
+// `check_only`, rewrites the check byte of each damaged record in place and flushes the file to
+// stable storage before closing it. Bytes after the last whole record are never touched. Only
+// byte 15 of a damaged record ever changes; repairs written before an error stay written. With
+// `check_only` the file is opened for reading only.
+FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
+                           bool check_only);
+
+// The same on the operating system's own file system.
+FileResult ProcessDataFile(const std::string& path, bool check_only);
+
+}  // namespace zrecfix

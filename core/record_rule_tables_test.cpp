@@ -1,0 +1,44 @@
+#include "core/record_rule_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace zrecfix {
+namespace {
+
+void ExpectSameAsReference(const DataRecord& record) {
+  const RecordClass reference = ClassifyRecord(record);
+  const std::uint8_t expected = ExpectedCheckByte(record.bytes.data());
+  ASSERT_EQ(expected, reference.expected);
+  ASSERT_EQ(VerdictFor(record.bytes[kCheckByteIndex], expected), reference.verdict);
+}
+
+TEST(RecordRuleTables, AgreeWithTheReferenceOverRandomRecords) {
+  std::mt19937 random(99);
+  for (int round = 0; round < 200000; ++round) {
+    DataRecord record;
+    for (auto& byte : record.bytes) byte = static_cast<std::uint8_t>(random());
+    ExpectSameAsReference(record);
+    // Half the time, a check byte of the forms that matter.
+    const std::uint8_t expected = ClassifyRecord(record).expected;
+    record.bytes[kCheckByteIndex] = (round & 1) ? expected : (expected & kDamagedMask);
+    ExpectSameAsReference(record);
+  }
+}
+
+TEST(RecordRuleTables, AgreeWithTheReferenceForEveryValueAtEveryPosition) {
+  for (std::size_t position = 0; position < kRecordSize; ++position) {
+    for (unsigned value = 0; value < 256; ++value) {
+      for (std::uint8_t fill : {std::uint8_t{0x00}, std::uint8_t{0xFF}}) {
+        DataRecord record;
+        record.bytes.fill(fill);
+        record.bytes[position] = static_cast<std::uint8_t>(value);
+        ExpectSameAsReference(record);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zrecfix

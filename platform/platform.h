@@ -1,0 +1,88 @@
+// The few file and folder operations the core and the scan need of the operating system. One
+// header; CMake picks the POSIX or the Win32 source. Paths are UTF-8 strings; the Win32 source
+// converts them to UTF-16 at its edge. Failures come back as return values; the operating
+// system's error codes go no further than the source that meets them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zrecfix::platform {
+
+enum class FileAccess { ReadOnly, ReadWrite };
+
+// An open data file. Reads and writes are positional, so no call depends on a current position.
+// The destructor closes the file if Close() was not called.
+class File {
+ public:
+  virtual ~File() = default;
+
+  // Stores the file's size in bytes. False when the size cannot be had.
+  virtual bool Size(std::uint64_t& size) = 0;
+
+  // Reads up to `count` bytes at `offset` into `buffer` and stores in `done` how many came; fewer
+  // than `count` only at the end of the file. False when the read failed (`done` then says how
+  // many bytes came before the failure).
+  virtual bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
+                      std::size_t& done) = 0;
+
+  // Writes `count` bytes of `data` at `offset` and stores in `done` how many went. False when
+  // the write failed.
+  virtual bool WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t count,
+                       std::size_t& done) = 0;
+
+  // Pushes what was written to stable storage. False when the device did not confirm it.
+  virtual bool Flush() = 0;
+
+  // Closes the file; later calls do nothing. False when the system reported a failure.
+  virtual bool Close() = 0;
+};
+
+enum class ListStep { Entry, End, Failed };
+
+// The entries of one folder whose names match a pattern, one at a time.
+class FolderListing {
+ public:
+  virtual ~FolderListing() = default;
+
+  // Stores the next entry's name (as stored, without the folder) and returns Entry; or returns
+  // End after the last entry, or Failed when the system could not give the next one.
+  virtual ListStep Next(std::string& name) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Opens an existing regular file, never creating it, so that while it is open others may read
+  // it but not write it. Null when the file is missing, is not a regular file, denies the access
+  // asked for, or is held by another opener in a way that clashes with it. Never blocks.
+  virtual std::unique_ptr<File> OpenFile(const std::string& path, FileAccess access) = 0;
+
+  // Starts listing the entries of every kind in `folder` (which ends with the path separator)
+  // whose names match `pattern`: "?" stands for one character, letters match in either case.
+  // Null when the listing cannot start (no such folder, no right to read it, or, on some
+  // systems, no entry that matches).
+  virtual std::unique_ptr<FolderListing> ListFolder(const std::string& folder,
+                                                    const std::string& pattern) = 0;
+
+  // True when `path` names an existing folder; false when nothing or something else is there.
+  virtual bool IsFolder(const std::string& path) = 0;
+};
+
+// The operating system's own file system.
+FileSystem& NativeFileSystem();
+
+// The character that separates folder names in a path.
+char PathSeparator();
+
+// The folder of the running executable, ending with the path separator; empty when unknown.
+std::string ExecutableFolder();
+
+// `path` with every abbreviated name replaced by its full one; `path` itself when the system
+// has no such names or cannot convert it.
+std::string LongPathForm(const std::string& path);
+
+}  // namespace zrecfix::platform

@@ -1,0 +1,168 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/wildcard.h"
+
+namespace zrecfix::platform {
+namespace {
+
+class PosixFile final : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { Close(); }
+
+  bool Size(std::uint64_t& size) override {
+    struct stat info;
+    if (::fstat(fd_, &info) != 0) return false;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+  }
+
+  bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
+              std::size_t& done) override {
+    done = 0;
+    while (done < count) {
+      ssize_t got = ::pread(fd_, buffer + done, count - done, static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return false;
+      if (got == 0) break;  // end of file
+      done += static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+
+  bool WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t count,
+               std::size_t& done) override {
+    done = 0;
+    while (done < count) {
+      ssize_t put = ::pwrite(fd_, data + done, count - done, static_cast<off_t>(offset + done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      done += static_cast<std::size_t>(put);
+    }
+    return true;
+  }
+
+  bool Flush() override { return ::fsync(fd_) == 0; }
+
+  bool Close() override {
+    if (fd_ < 0) return true;
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;  // no retry on EINTR: on Linux the descriptor is gone either way
+  }
+
+ private:
+  int fd_;
+};
+
+class SortedListing final : public FolderListing {
+ public:
+  SortedListing(std::vector<std::string> names, bool failed_midway)
+      : names_(std::move(names)), failed_midway_(failed_midway) {}
+
+  ListStep Next(std::string& name) override {
+    if (next_ == names_.size()) return failed_midway_ ? ListStep::Failed : ListStep::End;
+    name = names_[next_++];
+    return ListStep::Entry;
+  }
+
+ private:
+  std::vector<std::string> names_;
+  std::size_t next_ = 0;
+  bool failed_midway_;
+};
+
+// Others may read but not write while the file is open: every opener that takes flock() locks
+// (another copy of this program among them) is refused a clashing one, so two repairs, or a check
+// and a repair, never work on one file at once. Writers that take no lock are not stopped: POSIX
+// has no share modes, and mandatory locks are gone from Linux.
+bool LockAgainstWriters(int fd, FileAccess access) {
+  int operation = (access == FileAccess::ReadWrite ? LOCK_EX : LOCK_SH) | LOCK_NB;
+  while (::flock(fd, operation) != 0) {
+    if (errno == EINTR) continue;
+    // A file system without flock support is no clash with another opener.
+    return errno != EWOULDBLOCK;
+  }
+  return true;
+}
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<File> OpenFile(const std::string& path, FileAccess access) override {
+    // O_NONBLOCK: a FIFO or a device named like a data file must not hang the open; such
+    // entries are refused right after by the regular-file test.
+    int flags = (access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY |
+                O_CLOEXEC;
+    int fd = ::open(path.c_str(), flags);
+    if (fd < 0) return nullptr;
+    auto file = std::make_unique<PosixFile>(fd);
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    if (!LockAgainstWriters(fd, access)) return nullptr;
+    return file;
+  }
+
+  std::unique_ptr<FolderListing> ListFolder(const std::string& folder,
+                                            const std::string& pattern) override {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return nullptr;
+    std::vector<std::string> names;
+    bool failed = false;
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(dir);
+      if (entry == nullptr) {
+        failed = errno != 0;
+        break;
+      }
+      std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      if (MatchesWildcard(name, pattern)) names.emplace_back(name);
+    }
+    ::closedir(dir);
+    // By byte value, so the report reads the same on every run and on every file system.
+    std::sort(names.begin(), names.end());
+    return std::make_unique<SortedListing>(std::move(names), failed);
+  }
+
+  bool IsFolder(const std::string& path) override {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  }
+};
+
+}  // namespace
+
+FileSystem& NativeFileSystem() {
+  static PosixFileSystem file_system;
+  return file_system;
+}
+
+char PathSeparator() { return '/'; }
+
+std::string ExecutableFolder() {
+  std::vector<char> buffer(256);
+  for (;;) {
+    ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length < 0) return {};
+    if (static_cast<std::size_t>(length) < buffer.size()) {
+      std::string path(buffer.data(), static_cast<std::size_t>(length));
+      std::size_t slash = path.rfind('/');
+      return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::string LongPathForm(const std::string& path) { return path; }
+
+}  // namespace zrecfix::platform

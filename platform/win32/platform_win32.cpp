@@ -1,0 +1,167 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/win32/wide_text.h"
+
+namespace zrecfix::platform {
+namespace {
+
+// Paths of MAX_PATH characters or more reach the file functions only in their "\\?\" form.
+std::wstring FileApiPath(const std::string& path) {
+  std::wstring wide = Widen(path);
+  if (wide.size() < MAX_PATH || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+  if (wide.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + wide.substr(2);
+  if (wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\') return L"\\\\?\\" + wide;
+  return wide;
+}
+
+OVERLAPPED At(std::uint64_t offset) {
+  OVERLAPPED where{};
+  where.Offset = static_cast<DWORD>(offset);
+  where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return where;
+}
+
+class Win32File final : public File {
+ public:
+  explicit Win32File(HANDLE handle) : handle_(handle) {}
+  ~Win32File() override { Close(); }
+
+  bool Size(std::uint64_t& size) override {
+    LARGE_INTEGER bytes;
+    if (!::GetFileSizeEx(handle_, &bytes)) return false;
+    size = static_cast<std::uint64_t>(bytes.QuadPart);
+    return true;
+  }
+
+  bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
+              std::size_t& done) override {
+    done = 0;
+    while (done < count) {
+      OVERLAPPED where = At(offset + done);
+      DWORD got = 0;
+      DWORD want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+      if (!::ReadFile(handle_, buffer + done, want, &got, &where)) {
+        return ::GetLastError() == ERROR_HANDLE_EOF;
+      }
+      if (got == 0) break;  // end of file
+      done += got;
+    }
+    return true;
+  }
+
+  bool WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t count,
+               std::size_t& done) override {
+    done = 0;
+    while (done < count) {
+      OVERLAPPED where = At(offset + done);
+      DWORD put = 0;
+      DWORD want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+      if (!::WriteFile(handle_, data + done, want, &put, &where) || put == 0) return false;
+      done += put;
+    }
+    return true;
+  }
+
+  bool Flush() override { return ::FlushFileBuffers(handle_) != 0; }
+
+  bool Close() override {
+    if (handle_ == INVALID_HANDLE_VALUE) return true;
+    HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return ::CloseHandle(handle) != 0;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+class Win32Listing final : public FolderListing {
+ public:
+  Win32Listing(HANDLE find, const WIN32_FIND_DATAW& first) : find_(find), current_(first) {}
+  ~Win32Listing() override { ::FindClose(find_); }
+
+  ListStep Next(std::string& name) override {
+    if (!have_current_) {
+      if (!::FindNextFileW(find_, &current_)) {
+        return ::GetLastError() == ERROR_NO_MORE_FILES ? ListStep::End : ListStep::Failed;
+      }
+    }
+    have_current_ = false;
+    name = Narrow(current_.cFileName);
+    return ListStep::Entry;
+  }
+
+ private:
+  HANDLE find_;
+  WIN32_FIND_DATAW current_;
+  bool have_current_ = true;  // FindFirstFileW already brought the first entry
+};
+
+class Win32FileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<File> OpenFile(const std::string& path, FileAccess access) override {
+    DWORD desired = access == FileAccess::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+    // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open, as it must not.
+    HANDLE handle = ::CreateFileW(FileApiPath(path).c_str(), desired, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    auto file = std::make_unique<Win32File>(handle);
+    if (::GetFileType(handle) != FILE_TYPE_DISK) return nullptr;  // a device or a pipe
+    return file;
+  }
+
+  std::unique_ptr<FolderListing> ListFolder(const std::string& folder,
+                                            const std::string& pattern) override {
+    WIN32_FIND_DATAW first;
+    HANDLE find = ::FindFirstFileExW(FileApiPath(folder + pattern).c_str(), FindExInfoBasic, &first,
+                                     FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) return nullptr;
+    return std::make_unique<Win32Listing>(find, first);
+  }
+
+  bool IsFolder(const std::string& path) override {
+    DWORD attributes = ::GetFileAttributesW(FileApiPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+};
+
+}  // namespace
+
+FileSystem& NativeFileSystem() {
+  static Win32FileSystem file_system;
+  return file_system;
+}
+
+char PathSeparator() { return '\\'; }
+
+std::string ExecutableFolder() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) {
+      std::wstring path(buffer.data(), length);
+      std::size_t end = path.find_last_of(L"\\:");
+      return end == std::wstring::npos ? std::string() : Narrow(path.substr(0, end + 1));
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::string LongPathForm(const std::string& path) {
+  std::wstring wide = Widen(path);
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    DWORD length =
+        ::GetLongPathNameW(wide.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return path;
+    if (length < buffer.size()) return Narrow(std::wstring_view(buffer.data(), length));
+    buffer.resize(length);  // too small: `length` is the size needed
+  }
+}
+
+}  // namespace zrecfix::platform
