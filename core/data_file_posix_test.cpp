@@ -1,10 +1,8 @@
 // The file pass against what only POSIX systems offer: FIFOs, sparse files, advisory locks and
 // users without rights.
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +12,7 @@
 #include "core/data_file.h"
 #include "testing/records.h"
 #include "testing/temp_folder.h"
+#include "testing/unprivileged_posix.h"
 
 namespace zrecfix {
 namespace {
@@ -53,28 +52,16 @@ TEST(ProcessDataFilePosix, AFileLockedByAnotherOpenerIsNoAccess) {
 }
 
 TEST(ProcessDataFilePosix, ReadOnlyFileForAUserWithoutWriteRight) {
-  // Root may write any file, so the pass runs in a child that has given up root's rights.
-  const passwd* nobody = ::getpwnam("nobody");
-  if (::geteuid() == 0 && nobody == nullptr) GTEST_SKIP() << "no unprivileged user to become";
   TempFolder folder;
   std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
   const Bytes content = MakeFile({Kind::Good, Kind::Damaged});
   std::string path = folder.Write("ro.zrec", content);
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) {
-      ::_exit(100);
-    }
-    bool ok = ProcessDataFile(path, true) == 1 && ProcessDataFile(path, false) == ErrNoAccess;
-    ::_exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  testing::ChildOutcome outcome = testing::RunWithoutRootRights([&] {
+    return ProcessDataFile(path, true) == 1 && ProcessDataFile(path, false) == ErrNoAccess;
+  });
+  if (outcome == testing::ChildOutcome::Skipped) GTEST_SKIP() << "no ordinary user to become";
+  EXPECT_EQ(outcome, testing::ChildOutcome::Passed);
   EXPECT_EQ(ReadAll(path), content);
 }
 

@@ -2,12 +2,9 @@
 
 #include <cstddef>
 
+#include "platform/ascii.h"
+
 namespace zrecfix::platform {
-namespace {
-
-char FoldAsciiCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 bool MatchesWildcard(std::string_view name, std::string_view pattern) {
   // Greedy match with one back-tracking point, the last "*" seen.

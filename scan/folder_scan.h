@@ -1,0 +1,22 @@
+// The pass over the Data folder: one report line per data file.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+#include "scan/report_lines.h"
+
+namespace zrecfix {
+
+// Lists `folder_path` (which ends with the path separator) with the data-file pattern, and for
+// each entry whose name passes ParseDataFileName appends "name…", checks the file (and unless
+// `check_only` repairs it) with ProcessDataFile, and completes the line with the outcome. Entries
+// come in the listing's order. Returns whether any data file was found; a listing that does not
+// start finds none and writes nothing. Never clears `lines`.
+bool ProcessFolder(platform::FileSystem& file_system, const std::string& folder_path,
+                   ReportLines& lines, bool check_only);
+
+// The same on the operating system's own file system.
+bool ProcessFolder(const std::string& folder_path, ReportLines& lines, bool check_only);
+
+}  // namespace zrecfix

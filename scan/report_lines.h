@@ -1,0 +1,44 @@
+// The report's lines as the logic sees them. The scan and the command write the report only
+// through this interface; each program gives its own, which carries every call out on its main
+// thread and returns when it is done. Lines are the lines as appended, one per Append, whatever
+// the control does to show them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace zrecfix {
+
+class ReportLines {
+ public:
+  virtual ~ReportLines() = default;
+
+  // Removes every line.
+  virtual void Clear() = 0;
+  // Adds `line` (UTF-8) after the last line.
+  virtual void Append(const std::string& line) = 0;
+  // The number of lines.
+  virtual std::size_t Count() = 0;
+  // Line `index` (from 0); `index` is below Count().
+  virtual std::string Line(std::size_t index) = 0;
+  // Puts `line` in place of line `index` (from 0); `index` is below Count().
+  virtual void Replace(std::size_t index, const std::string& line) = 0;
+};
+
+// Lines kept in memory, for callers without a window.
+class MemoryReportLines final : public ReportLines {
+ public:
+  void Clear() override { lines_.clear(); }
+  void Append(const std::string& line) override { lines_.push_back(line); }
+  std::size_t Count() override { return lines_.size(); }
+  std::string Line(std::size_t index) override { return lines_.at(index); }
+  void Replace(std::size_t index, const std::string& line) override { lines_.at(index) = line; }
+
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+}  // namespace zrecfix

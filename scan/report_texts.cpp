@@ -1,0 +1,28 @@
+#include "scan/report_texts.h"
+
+namespace zrecfix {
+
+std::string_view ErrorWordEnding(std::uint64_t count) {
+  const std::uint64_t last = count % 10, last_two = count % 100;
+  if (last != 0 && last < 5 && last_two - last != 10) return last == 1 ? "ка" : "ки";
+  return "ок";
+}
+
+std::string OutcomeText(FileResult result) {
+  switch (result) {
+    case 0:
+      return std::string(kOutcomeOk);
+    case ErrNoAccess:
+      return std::string(kOutcomeNoAccess);
+    case ErrRead:
+      return std::string(kOutcomeReadError);
+    case ErrWrite:
+      return std::string(kOutcomeWriteError);
+    default:
+      break;
+  }
+  const auto count = static_cast<std::uint64_t>(result);
+  return " " + std::to_string(count) + " ошиб" + std::string(ErrorWordEnding(count));
+}
+
+}  // namespace zrecfix

@@ -1,0 +1,30 @@
+// Every text the report shows, in UTF-8. Each program converts them at its own edge.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/data_file.h"
+
+namespace zrecfix {
+
+// Stands between a data file's name and its outcome.
+inline constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
+
+inline constexpr std::string_view kOutcomeOk = "ok";
+inline constexpr std::string_view kOutcomeNoAccess = " Нет доступа";
+inline constexpr std::string_view kOutcomeReadError = " Ошибка чтения";
+inline constexpr std::string_view kOutcomeWriteError = " Ошибка записи";
+
+// Folder-level messages of a command.
+inline constexpr std::string_view kNoDataFolder = "Нет Data-папки";
+inline constexpr std::string_view kNoDataFiles = "Нет USB zrec-файлов";
+
+// The ending of "ошиб" for `count` (1 or more) damaged records: "ка", "ки" or "ок".
+std::string_view ErrorWordEnding(std::uint64_t count);
+
+// What follows the ellipsis in a data file's line for `result`.
+std::string OutcomeText(FileResult result);
+
+}  // namespace zrecfix
