@@ -22,7 +22,9 @@ std::string OutcomeText(FileResult result) {
       break;
   }
   const auto count = static_cast<std::uint64_t>(result);
-  return " " + std::to_string(count) + " ошиб" + std::string(ErrorWordEnding(count));
+  std::string text(" ");
+  text.append(std::to_string(count)).append(" ошиб").append(ErrorWordEnding(count));
+  return text;
 }
 
 }  // namespace zrecfix

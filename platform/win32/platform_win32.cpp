@@ -85,14 +85,16 @@ class Win32Listing final : public FolderListing {
   ~Win32Listing() override { ::FindClose(find_); }
 
   ListStep Next(std::string& name) override {
-    if (!have_current_) {
-      if (!::FindNextFileW(find_, &current_)) {
+    for (;;) {
+      if (!have_current_ && !::FindNextFileW(find_, &current_)) {
         return ::GetLastError() == ERROR_NO_MORE_FILES ? ListStep::End : ListStep::Failed;
       }
+      have_current_ = false;
+      std::wstring_view found = current_.cFileName;
+      if (found == L"." || found == L"..") continue;  // the folder itself and its parent
+      name = Narrow(found);
+      return ListStep::Entry;
     }
-    have_current_ = false;
-    name = Narrow(current_.cFileName);
-    return ListStep::Entry;
   }
 
  private:
