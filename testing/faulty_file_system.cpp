@@ -7,27 +7,43 @@
 namespace zrecfix::testing {
 namespace {
 
+// Where a read of [offset, offset + count) is cut when `record` is the faulty one: `extra` bytes
+// into that record; nothing when the read does not reach it.
+std::optional<std::size_t> CutInside(std::optional<std::uint64_t> record, std::uint64_t offset,
+                                     std::size_t count, std::size_t extra) {
+  if (!record) return std::nullopt;
+  std::uint64_t start = *record * kRecordSize;
+  if (offset + count <= start || offset >= start + kRecordSize) return std::nullopt;
+  std::uint64_t cut = start + extra;
+  return cut <= offset ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(cut - offset, count));
+}
+
 class FaultyFile final : public platform::File {
  public:
-  FaultyFile(std::unique_ptr<platform::File> real, const Faults& faults, CallCounts& calls)
-      : real_(std::move(real)), faults_(faults), calls_(calls) {}
+  FaultyFile(std::unique_ptr<platform::File> real, std::string path, FaultyFileSystem& owner)
+      : real_(std::move(real)), path_(std::move(path)), owner_(owner) {}
   ~FaultyFile() override { Close(); }
 
   bool Size(std::uint64_t& size) override {
-    if (faults_.fail_size) return false;
+    if (owner_.NextCallFails(Call::Size, path_) || owner_.faults().fail_size) return false;
     return real_->Size(size);
   }
 
   bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
               std::size_t& done) override {
-    ++calls_.reads;
+    ++owner_.counts().reads;
+    if (owner_.NextCallFails(Call::Read, path_, count)) {
+      done = 0;
+      return false;
+    }
+    const Faults& faults = owner_.faults();
     std::size_t allowed = count;
     bool fail = false;
-    if (std::optional<std::size_t> cut = CutInside(faults_.fail_read_at_record, offset, count, 0)) {
+    if (auto cut = CutInside(faults.fail_read_at_record, offset, count, 0)) {
       allowed = *cut;
       fail = true;
     }
-    if (std::optional<std::size_t> cut = CutInside(faults_.short_read_at_record, offset, count, 5)) {
+    if (auto cut = CutInside(faults.short_read_at_record, offset, count, 5)) {
       allowed = std::min(allowed, *cut);
     }
     bool read = real_->ReadAt(offset, buffer, allowed, done);
@@ -36,60 +52,95 @@ class FaultyFile final : public platform::File {
 
   bool WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t count,
                std::size_t& done) override {
-    int number = ++calls_.writes;
-    if (faults_.fail_write_number == number) {
+    int number = ++owner_.counts().writes;
+    const Faults& faults = owner_.faults();
+    if (owner_.NextCallFails(Call::Write, path_, count) || faults.fail_write_number == number) {
       done = 0;
       return false;
     }
-    if (faults_.short_write_number == number) return real_->WriteAt(offset, data, count / 2, done);
+    if (faults.short_write_number == number) return real_->WriteAt(offset, data, count / 2, done);
     return real_->WriteAt(offset, data, count, done);
   }
 
   bool Flush() override {
-    ++calls_.flushes;
-    if (faults_.fail_flush) return false;
+    ++owner_.counts().flushes;
+    if (owner_.NextCallFails(Call::Flush, path_) || owner_.faults().fail_flush) return false;
     return real_->Flush();
   }
 
   bool Close() override {
     if (closed_) return true;
     closed_ = true;
-    ++calls_.closes;
-    return real_->Close();
+    ++owner_.counts().closes;
+    bool fails = owner_.NextCallFails(Call::Close, path_);
+    bool closed = real_->Close();  // the handle goes either way, as a failed close leaves it
+    return closed && !fails;
   }
 
  private:
-  // Where a read of [offset, offset + count) is cut when `record` is the faulty one: `extra`
-  // bytes into that record; nothing when the read does not reach it.
-  static std::optional<std::size_t> CutInside(std::optional<std::uint64_t> record,
-                                              std::uint64_t offset, std::size_t count,
-                                              std::size_t extra) {
-    if (!record) return std::nullopt;
-    std::uint64_t start = *record * kRecordSize;
-    if (offset + count <= start || offset >= start + kRecordSize) return std::nullopt;
-    std::uint64_t cut = start + extra;
-    return cut <= offset ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(cut - offset, count));
+  std::unique_ptr<platform::File> real_;
+  std::string path_;
+  FaultyFileSystem& owner_;
+  bool closed_ = false;
+};
+
+class FaultyListing final : public platform::FolderListing {
+ public:
+  FaultyListing(std::unique_ptr<platform::FolderListing> real, std::string folder,
+                FaultyFileSystem& owner)
+      : real_(std::move(real)), folder_(std::move(folder)), owner_(owner) {}
+
+  platform::ListStep Next(std::string& name) override {
+    if (owner_.NextCallFails(Call::ListStep, folder_)) return platform::ListStep::Failed;
+    return real_->Next(name);
   }
 
-  std::unique_ptr<platform::File> real_;
-  const Faults& faults_;
-  CallCounts& calls_;
-  bool closed_ = false;
+ private:
+  std::unique_ptr<platform::FolderListing> real_;
+  std::string folder_;
+  FaultyFileSystem& owner_;
 };
 
 }  // namespace
 
+const char* NameOf(Call call) {
+  switch (call) {
+    case Call::Open: return "open";
+    case Call::Size: return "size";
+    case Call::Read: return "read";
+    case Call::Write: return "write";
+    case Call::Flush: return "flush";
+    case Call::Close: return "close";
+    case Call::ListStart: return "listing start";
+    case Call::ListStep: return "listing step";
+  }
+  return "?";
+}
+
+bool FaultyFileSystem::NextCallFails(Call call, const std::string& path, std::size_t bytes) {
+  const int number = static_cast<int>(log_.size()) + 1;
+  bool fails = faults_.fail_call_number &&
+               (number == *faults_.fail_call_number ||
+                (faults_.fail_later_calls && number > *faults_.fail_call_number));
+  log_.push_back({call, path, bytes, fails});
+  return fails;
+}
+
 std::unique_ptr<platform::File> FaultyFileSystem::OpenFile(const std::string& path,
                                                            platform::FileAccess access) {
-  ++calls_.opens;
+  ++counts_.opens;
+  if (NextCallFails(Call::Open, path)) return nullptr;
   std::unique_ptr<platform::File> real = platform::NativeFileSystem().OpenFile(path, access);
   if (!real) return nullptr;
-  return std::make_unique<FaultyFile>(std::move(real), faults_, calls_);
+  return std::make_unique<FaultyFile>(std::move(real), path, *this);
 }
 
 std::unique_ptr<platform::FolderListing> FaultyFileSystem::ListFolder(const std::string& folder,
                                                                       const std::string& pattern) {
-  return platform::NativeFileSystem().ListFolder(folder, pattern);
+  if (NextCallFails(Call::ListStart, folder)) return nullptr;
+  auto real = platform::NativeFileSystem().ListFolder(folder, pattern);
+  if (!real) return nullptr;
+  return std::make_unique<FaultyListing>(std::move(real), folder, *this);
 }
 
 bool FaultyFileSystem::IsFolder(const std::string& path) {

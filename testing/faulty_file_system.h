@@ -1,13 +1,20 @@
 // A file system over the real one that fails the calls a test names, in the way a failing
-// device or a file changed by someone else would, and counts the calls that reach it.
+// device or a file changed by someone else would, and keeps a log of the calls that reach it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
 namespace zrecfix::testing {
+
+enum class Call { Open, Size, Read, Write, Flush, Close, ListStart, ListStep };
+
+const char* NameOf(Call call);
 
 struct Faults {
   // A read that touches this record fails after bringing the bytes before it.
@@ -20,6 +27,9 @@ struct Faults {
   std::optional<int> short_write_number;
   bool fail_size = false;
   bool fail_flush = false;
+  // The n-th call of any kind (from 1) fails, and with `fail_later_calls` every call after it.
+  std::optional<int> fail_call_number;
+  bool fail_later_calls = false;
 };
 
 struct CallCounts {
@@ -28,6 +38,13 @@ struct CallCounts {
   int writes = 0;
   int flushes = 0;
   int closes = 0;
+};
+
+struct LoggedCall {
+  Call call;
+  std::string path;   // the file or folder the call is about
+  std::size_t bytes;  // asked for, for reads and writes
+  bool failed;        // failed by injection
 };
 
 class FaultyFileSystem final : public platform::FileSystem {
@@ -40,11 +57,19 @@ class FaultyFileSystem final : public platform::FileSystem {
                                                       const std::string& pattern) override;
   bool IsFolder(const std::string& path) override;
 
-  const CallCounts& calls() const { return calls_; }
+  const CallCounts& calls() const { return counts_; }
+  const std::vector<LoggedCall>& log() const { return log_; }
+
+  // Logs a call and says whether it is to fail by its number. For the file and listing wrappers.
+  bool NextCallFails(Call call, const std::string& path, std::size_t bytes = 0);
+
+  Faults& faults() { return faults_; }
+  CallCounts& counts() { return counts_; }
 
  private:
   Faults faults_;
-  CallCounts calls_;
+  CallCounts counts_;
+  std::vector<LoggedCall> log_;
 };
 
 }  // namespace zrecfix::testing
