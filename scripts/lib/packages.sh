@@ -16,7 +16,9 @@ install_missing() {
 }
 
 # What the Linux program and its tests are built with.
-LINUX_BUILD_PACKAGES=(g++ cmake ninja-build googletest libboost-dev qt6-base-dev libgl-dev)
+# Qt needs a font to lay text out, even offscreen.
+LINUX_BUILD_PACKAGES=(g++ cmake ninja-build googletest libboost-dev qt6-base-dev libgl-dev
+  fonts-dejavu-core)
 # What the Windows program is cross-built and tested with, and the displays the window tests use.
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 wine)
-DISPLAY_PACKAGES=(xvfb xauth fonts-dejavu-core)
+DISPLAY_PACKAGES=(xvfb xauth)

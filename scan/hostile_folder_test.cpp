@@ -1,0 +1,177 @@
+// What a Data folder on a removable stick can hold: odd names, and files that change under the
+// scan. Nothing may hang, crash, write outside the damaged check bytes, or report a repair that
+// did not happen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "scan/folder_scan.h"
+#include "scan/report_texts.h"
+#include "testing/records.h"
+#include "testing/temp_folder.h"
+
+namespace zrecfix {
+namespace {
+
+using testing::Bytes;
+using testing::Kind;
+using testing::MakeFile;
+using testing::ReadAll;
+using testing::RepairedFile;
+using testing::TempFolder;
+
+const std::string kEll(kEllipsis);
+const char* const kName = "00001-010120-120000.zrec";
+
+// The real file system, with a hook that runs just before a file is opened and one that runs
+// right after an open file's size has been taken.
+class ChangingFileSystem final : public platform::FileSystem {
+ public:
+  std::function<void(const std::string&)> before_open = [](const std::string&) {};
+  std::function<void(const std::string&)> after_size = [](const std::string&) {};
+
+  std::unique_ptr<platform::File> OpenFile(const std::string& path,
+                                           platform::FileAccess access) override {
+    before_open(path);
+    auto real = platform::NativeFileSystem().OpenFile(path, access);
+    if (!real) return nullptr;
+    return std::make_unique<HookedFile>(std::move(real), [this, path] { after_size(path); });
+  }
+  std::unique_ptr<platform::FolderListing> ListFolder(const std::string& folder,
+                                                      const std::string& pattern) override {
+    return platform::NativeFileSystem().ListFolder(folder, pattern);
+  }
+  bool IsFolder(const std::string& path) override {
+    return platform::NativeFileSystem().IsFolder(path);
+  }
+
+ private:
+  class HookedFile final : public platform::File {
+   public:
+    HookedFile(std::unique_ptr<platform::File> real, std::function<void()> after_size)
+        : real_(std::move(real)), after_size_(std::move(after_size)) {}
+    bool Size(std::uint64_t& size) override {
+      bool ok = real_->Size(size);
+      after_size_();
+      return ok;
+    }
+    bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
+                std::size_t& done) override {
+      return real_->ReadAt(offset, buffer, count, done);
+    }
+    bool WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t count,
+                 std::size_t& done) override {
+      return real_->WriteAt(offset, data, count, done);
+    }
+    bool Flush() override { return real_->Flush(); }
+    bool Close() override { return real_->Close(); }
+
+   private:
+    std::unique_ptr<platform::File> real_;
+    std::function<void()> after_size_;
+  };
+};
+
+std::vector<std::string> CorrectScan(platform::FileSystem& file_system, const TempFolder& folder) {
+  MemoryReportLines lines;
+  ProcessFolder(file_system, folder.FolderPath(), lines, false);
+  return lines.lines();
+}
+
+TEST(HostileFolder, OnlyNamesThatPassTheTestGetALine) {
+  TempFolder folder;
+  const char* const passing[] = {" 0001-010120-120000.zrec", "+0001-010120-120000.zrec",
+                                 "00001-1 1 20-120000.zrec", "00001-0101-1-120000.zrec"};
+  const char* const failing[] = {"0001-010120-120000.zrec", "000001-010120-120000.zrec",
+                                 "0001 -010120-120000.zrec", "-0001-010120-120000.zrec",
+                                 "0000\xd0\x91-10120-120000.zrec", "00001-010120-1200\xc3\xa9.zrec"};
+  for (const char* name : passing) folder.Write(name, MakeFile({Kind::Damaged}));
+  for (const char* name : failing) folder.Write(name, MakeFile({Kind::Damaged}));
+  MemoryReportLines lines;
+  EXPECT_TRUE(ProcessFolder(folder.FolderPath(), lines, false));
+  std::vector<std::string> got = lines.lines(), want;
+  for (const char* name : passing) want.push_back(name + kEll + " 1 ошибка");
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
+  for (const char* name : failing) {
+    EXPECT_EQ(ReadAll(folder.PathTo(name)), MakeFile({Kind::Damaged})) << name;
+  }
+}
+
+TEST(HostileFolder, AFileRemovedBeforeItsOpenIsNoAccess) {
+  TempFolder folder;
+  folder.Write(kName, MakeFile({Kind::Damaged}));
+  ChangingFileSystem file_system;
+  file_system.before_open = [](const std::string& path) {
+    std::filesystem::remove(testing::PathOf(path));
+  };
+  EXPECT_EQ(CorrectScan(file_system, folder), std::vector<std::string>{kName + kEll + " Нет доступа"});
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / kName));  // not made again
+}
+
+TEST(HostileFolder, AFileReplacedOrTruncatedBeforeItsOpenIsTakenAsItIsThen) {
+  const std::vector<Kind> replacement = {Kind::Damaged, Kind::Damaged, Kind::Damaged, Kind::Good};
+  const std::pair<std::vector<Kind>, const char*> cases[] = {
+      {replacement, " 3 ошибки"},
+      {{Kind::Damaged}, " 1 ошибка"},
+  };
+  for (const auto& [now, outcome] : cases) {
+    TempFolder folder;
+    std::string path = folder.Write(kName, MakeFile({Kind::Damaged, Kind::Good, Kind::Damaged}));
+    ChangingFileSystem file_system;
+    file_system.before_open = [&now](const std::string& opened) {
+      testing::WriteAll(opened, MakeFile(now));
+    };
+    EXPECT_EQ(CorrectScan(file_system, folder), std::vector<std::string>{kName + kEll + outcome});
+    EXPECT_EQ(ReadAll(path), RepairedFile(now));
+  }
+}
+
+TEST(HostileFolder, AFileTruncatedDuringThePassIsAReadError) {
+  TempFolder folder;
+  const std::vector<Kind> kinds = {Kind::Damaged, Kind::Good, Kind::Damaged, Kind::Damaged};
+  std::string path = folder.Write(kName, MakeFile(kinds));
+  ChangingFileSystem file_system;
+  file_system.after_size = [](const std::string& opened) {
+    std::error_code ignored;  // Windows refuses to cut a file it holds open; that is fine too
+    std::filesystem::resize_file(testing::PathOf(opened), 2 * 16 + 7, ignored);
+  };
+  std::vector<std::string> lines = CorrectScan(file_system, folder);
+  ASSERT_EQ(lines.size(), 1u);
+  const Bytes on_disk = ReadAll(path);
+  if (on_disk.size() == 2 * 16 + 7) {
+    EXPECT_EQ(lines[0], kName + kEll + " Ошибка чтения");
+    const Bytes repaired = RepairedFile(kinds);
+    EXPECT_EQ(Bytes(on_disk.begin(), on_disk.begin() + 32),
+              Bytes(repaired.begin(), repaired.begin() + 32));
+  } else {
+    EXPECT_EQ(lines[0], kName + kEll + " 3 ошибки");
+    EXPECT_EQ(on_disk, RepairedFile(kinds));
+  }
+}
+
+TEST(HostileFolder, AFileGrowingDuringThePassIsCheckedUpToItsSizeAtTheOpen) {
+  TempFolder folder;
+  const std::vector<Kind> kinds = {Kind::Damaged, Kind::Good};
+  std::string path = folder.Write(kName, MakeFile(kinds));
+  const Bytes grown = MakeFile({Kind::Damaged, Kind::Good, Kind::Damaged, Kind::Damaged});
+  ChangingFileSystem file_system;
+  file_system.after_size = [&grown](const std::string& opened) {
+    // Another writer may be kept out while the pass holds the file; append where allowed.
+    std::ofstream out(testing::PathOf(opened), std::ios::binary | std::ios::app);
+    out.write(reinterpret_cast<const char*>(grown.data()) + 32, 32);
+  };
+  std::vector<std::string> lines = CorrectScan(file_system, folder);
+  const Bytes on_disk = ReadAll(path);
+  EXPECT_EQ(lines, std::vector<std::string>{kName + kEll + " 1 ошибка"});
+  Bytes expected = RepairedFile(kinds);
+  if (on_disk.size() > 32) expected.insert(expected.end(), grown.begin() + 32, grown.end());
+  EXPECT_EQ(on_disk, expected);  // the appended records untouched
+}
+
+}  // namespace
+}  // namespace zrecfix

@@ -1,0 +1,55 @@
+#include "ui/qt/form_test_support.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtTest>
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/platform.h"
+#include "ui/command/command.h"
+
+namespace zrecfix::qt::testing {
+
+Command CommandBeside(const zrecfix::testing::TempFolder& beside) {
+  return [folder = beside.FolderPath()](ReportLines& lines, bool check_only) {
+    RunCommand(platform::NativeFileSystem(), folder, lines, check_only);
+  };
+}
+
+void OnMainThread(QObject* context, const std::function<void()>& call) {
+  QMetaObject::invokeMethod(context, call, Qt::BlockingQueuedConnection);
+}
+
+Lines Shown(const TMainForm& form) {
+  Lines shown;
+  for (QTextBlock b = form.Memo->document()->begin(); b.isValid(); b = b.next()) {
+    shown.push_back(b.text().toStdString());
+  }
+  if (shown == Lines{""}) shown.clear();  // an empty document still has its one empty block
+  return shown;
+}
+
+Lines Report(const TMainForm& form) {
+  [&] { QCOMPARE(Shown(form), form.Lines().lines()); }();
+  return form.Lines().lines();
+}
+
+Lines Sorted(Lines lines) {
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+void Lay(const zrecfix::testing::TempFolder& beside, const QStringList& entries) {
+  for (const QString& entry : entries) {
+    const std::string name = entry.toStdString();
+    if (name.back() == '/') {
+      std::filesystem::create_directory(beside.path() / name);
+    } else {
+      beside.Write(name, zrecfix::testing::MakeFile(kMixed));
+    }
+  }
+}
+
+}  // namespace zrecfix::qt::testing

@@ -1,0 +1,143 @@
+#include "ui/qt/main_form.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <exception>
+#include <string_view>
+
+#include "ui/command/command.h"
+#include "ui/command/layout.h"
+#include "ui/command/window_texts.h"
+#include "ui/qt/app_icon.h"
+#include "ui/qt/error_box.h"
+#include "ui/qt/worker_section.h"
+
+namespace zrecfix::qt {
+namespace {
+
+QString Text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// Tahoma where it is installed, else the system's own sans serif; at a pixel height either way, so
+// the layout's fixed pixel sizes fit the text.
+QFont WindowFont() {
+  const QString tahoma = QString::fromUtf8(kFontFamily);
+  QFont font = QFontDatabase::hasFamily(tahoma)
+                   ? QFont(tahoma)
+                   : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setPixelSize(kFontPixelHeight);
+  return font;
+}
+
+QPushButton* MakeButton(QWidget* parent, std::string_view text, int tag) {
+  auto* button = new QPushButton(Text(text), parent);
+  button->setProperty(kTagProperty, tag);
+  // Return on a focused button clicks it, as on a dialog; a QWidget window has no dialog's
+  // default-button handling, so the window's own keyPressEvent covers the rest.
+  button->setAutoDefault(true);
+  return button;
+}
+
+}  // namespace
+
+Command CommandBesideExecutable() {
+  return [](ReportLines& lines, bool check_only) { RunCommand(lines, check_only); };
+}
+
+TMainForm::TMainForm(Command command, QWidget* parent)
+    : QWidget(parent),
+      Memo(new QPlainTextEdit(this)),
+      CheckButton(MakeButton(this, kCheckButtonText, kCheckButtonTag)),
+      CorrectButton(MakeButton(this, kCorrectButtonText, kCorrectButtonTag)),
+      command_(std::move(command)),
+      lines_(*Memo) {
+  setWindowTitle(Text(kWindowCaption));
+  setWindowIcon(AppIcon());
+  setFont(WindowFont());
+
+  Memo->setReadOnly(true);
+  Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Memo->setFocusPolicy(Qt::StrongFocus);
+  Memo->setTabChangesFocus(true);
+  Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo->setUndoRedoEnabled(false);  // a report, not an edit: no history to keep growing
+  // No flicker as lines come: Qt paints every widget through the window's off-screen backing store.
+
+  CorrectButton->setDefault(true);
+  setTabOrder(Memo, CheckButton);
+  setTabOrder(CheckButton, CorrectButton);
+  for (QPushButton* button : {CheckButton, CorrectButton}) {
+    connect(button, &QPushButton::clicked, this, [this, button] { CorrectButtonClick(button); });
+  }
+
+  resize(kClientWidth, kClientHeight);
+  CorrectButton->setFocus();
+}
+
+void TMainForm::CorrectButtonClick(QObject* Sender) {
+  const bool check_only = CheckOnlyForTag(Sender->property(kTagProperty).toInt());
+  QWidget* focused = focusWidget();
+  CheckButton->setEnabled(false);
+  CorrectButton->setEnabled(false);
+
+  command_running_ = true;
+  std::exception_ptr error;
+  try {
+    RunWorkerSection(lines_, [&](ReportLines& lines) { command_(lines, check_only); });
+  } catch (...) {
+    error = std::current_exception();
+  }
+  command_running_ = false;
+
+  if (error) {
+    // The buttons stay disabled: the command broke off, and the program no longer offers it.
+    ShowErrorBox(this, MessageOf(error));
+  } else {
+    CheckButton->setEnabled(true);
+    CorrectButton->setEnabled(true);
+    // Disabling moved the focus away from the button; it goes back where it was.
+    if (focused) focused->setFocus();
+  }
+  if (close_requested_) close();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  const MainWindowLayout layout = LayoutFor(width(), height());
+  const auto place = [](QWidget* widget, const Box& box) {
+    widget->setGeometry(box.left, box.top, box.width, box.height);
+  };
+  place(Memo, layout.memo);
+  place(CheckButton, layout.check_button);
+  place(CorrectButton, layout.correct_button);
+  QWidget::resizeEvent(event);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  // A command is never cut short: the request waits for its end.
+  if (command_running_) {
+    close_requested_ = true;
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  // Return that no control took runs the default button, as on a dialog.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (CorrectButton->isEnabled()) CorrectButton->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace zrecfix::qt

@@ -1,0 +1,56 @@
+// The program's one window: the report area and the two command buttons.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "scan/report_lines.h"
+#include "ui/qt/memo_lines.h"
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zrecfix::qt {
+
+// One command's work, run on the worker: fills `lines`, checking only when `check_only`.
+using Command = std::function<void(ReportLines& lines, bool check_only)>;
+
+// The command on the Data folder beside the running executable.
+Command CommandBesideExecutable();
+
+class TMainForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // A window whose buttons run `command`; tests hand in one that looks elsewhere.
+  explicit TMainForm(Command command = CommandBesideExecutable(), QWidget* parent = nullptr);
+
+  QPlainTextEdit* Memo;
+  QPushButton* CheckButton;
+  QPushButton* CorrectButton;
+
+  // Runs the command in the mode of `Sender`'s Tag, off the main thread; returns when it has
+  // ended. Both buttons are disabled meanwhile and enabled after, unless the command threw: then
+  // the error box shows and they stay disabled. A close request made meanwhile is honoured after.
+  void CorrectButtonClick(QObject* Sender);
+
+  // The report as the command wrote it.
+  const TMemoLines& Lines() const { return lines_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  Command command_;
+  TMemoLines lines_;
+  bool command_running_ = false;
+  bool close_requested_ = false;
+};
+
+// The name of a button's Tag property; CheckOnlyForTag turns its value into the mode.
+inline constexpr const char* kTagProperty = "Tag";
+
+}  // namespace zrecfix::qt

@@ -1,0 +1,106 @@
+// The report's lines over a real QPlainTextEdit: the lines as appended, one paragraph each.
+#include "ui/qt/memo_lines.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtTest>
+#include <string>
+#include <vector>
+
+using zrecfix::qt::TMemoLines;
+using Lines = std::vector<std::string>;
+Q_DECLARE_METATYPE(Lines)
+
+namespace {
+
+// The paragraphs the report area holds, in UTF-8.
+Lines Paragraphs(const QPlainTextEdit& memo) {
+  Lines shown;
+  for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
+    shown.push_back(block.text().toStdString());
+  }
+  if (shown == Lines{""}) shown.clear();  // an empty document still has its one empty block
+  return shown;
+}
+
+}  // namespace
+
+class TMemoLinesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void appendAndReplace_data() {
+    QTest::addColumn<Lines>("appended");
+    QTest::addColumn<int>("replaced");
+    QTest::addColumn<Lines>("lines");
+    QTest::addColumn<Lines>("shown");
+    QTest::newRow("one line completed")
+        << Lines{"00001-010124-000000.zrec…"} << 0 << Lines{"00001-010124-000000.zrec…ok"}
+        << Lines{"00001-010124-000000.zrec…ok"};
+    QTest::newRow("the last of three completed")
+        << Lines{"a…ok", "b… 2 ошибки", "c…"} << 2 << Lines{"a…ok", "b… 2 ошибки", "c…ok"}
+        << Lines{"a…ok", "b… 2 ошибки", "c…ok"};
+    QTest::newRow("a middle line replaced")
+        << Lines{"a", "b", "c"} << 1 << Lines{"a", "b…ok", "c"} << Lines{"a", "b…ok", "c"};
+    QTest::newRow("a line break in a name stays in one paragraph")
+        << Lines{"0000\n-010124-000000.zrec…"} << 0 << Lines{"0000\n-010124-000000.zrec…ok"}
+        << Lines{"0000\u2424-010124-000000.zrec…ok"};
+    QTest::newRow("bytes that are no UTF-8 come back as they were")
+        << Lines{"\xff\xfe-010124-000000.zrec…"} << 0 << Lines{"\xff\xfe-010124-000000.zrec…ok"}
+        << Lines{"\uFFFD\uFFFD-010124-000000.zrec…ok"};
+  }
+
+  void appendAndReplace() {
+    QFETCH(Lines, appended);
+    QFETCH(int, replaced);
+    QFETCH(Lines, lines);
+    QFETCH(Lines, shown);
+    QPlainTextEdit memo;
+    TMemoLines report(memo);
+    for (const std::string& line : appended) report.Append(line);
+    const auto index = static_cast<std::size_t>(replaced);
+    // As the scan completes a line: read it back and put it again with the outcome.
+    report.Replace(index, report.Line(index) + (lines[index].substr(appended[index].size())));
+
+    QCOMPARE(report.Count(), lines.size());
+    QCOMPARE(report.lines(), lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) QCOMPARE(report.Line(i), lines[i]);
+    QCOMPARE(Paragraphs(memo), shown);
+  }
+
+  void clearEmptiesBoth() {
+    QPlainTextEdit memo;
+    TMemoLines report(memo);
+    report.Append("first");
+    report.Append("second");
+    report.Clear();
+    QCOMPARE(report.Count(), std::size_t{0});
+    QCOMPARE(Paragraphs(memo), Lines{});
+    report.Append("after");
+    QCOMPARE(report.lines(), Lines{"after"});
+    QCOMPARE(Paragraphs(memo), Lines{"after"});
+  }
+
+  void aLongLineWrapsOnScreenYetStaysOneLine() {
+    QPlainTextEdit memo;
+    memo.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo.resize(80, 200);
+    memo.show();
+    TMemoLines report(memo);
+    const std::string line = "00001-010124-000000.zrec… 3 ошибки and much more text after it";
+    report.Append("first");
+    report.Append(line.substr(0, 25));
+    report.Replace(1, report.Line(1) + line.substr(25));
+    QApplication::processEvents();
+
+    QCOMPARE(report.lines(), (Lines{"first", line}));
+    QCOMPARE(memo.document()->blockCount(), 2);
+    const QTextBlock block = memo.document()->findBlockByNumber(1);
+    QCOMPARE(block.text().toStdString(), line);
+    QVERIFY2(block.layout()->lineCount() > 1, "the line did not wrap, so the test shows nothing");
+  }
+};
+
+QTEST_MAIN(TMemoLinesTest)
+#include "memo_lines_test.moc"

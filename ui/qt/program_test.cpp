@@ -1,0 +1,67 @@
+// The program itself: whatever its command line, it starts, and it ends with exit code 0, also
+// when it cannot start at all.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QtTest>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Whether process `pid` has a handler for SIGTERM by now, so the signal closes its window rather
+// than killing it.
+bool CatchesTerminate(qint64 pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+    return (caught >> (SIGTERM - 1)) & 1u;
+  }
+  return false;
+}
+
+}  // namespace
+
+class TProgramTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void closesWithExitCodeZero_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no arguments") << QStringList{};
+    QTest::newRow("arguments of its own kind") << QStringList{"--check", "Data", "/tmp"};
+    // Were these passed on to Qt, there would be no such platform and no window.
+    QTest::newRow("Qt's own options") << QStringList{"-platform", "no-such-platform", "-reverse"};
+  }
+
+  void closesWithExitCodeZero() {
+    QFETCH(QStringList, arguments);
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(ZRECFIX_PROGRAM, arguments);
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(CatchesTerminate(program.processId()), 30000);
+    QCOMPARE(program.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+  }
+
+  void aFailedStartEndsWithExitCodeZero() {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "no-such-platform");
+    program.setProcessEnvironment(environment);
+    program.start(ZRECFIX_PROGRAM, QStringList{});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(program.readAllStandardError().contains("no-such-platform"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TProgramTest)
+#include "program_test.moc"

@@ -1,0 +1,36 @@
+// The worker section of a command: its work runs on a thread of its own while the main thread
+// goes on serving the window, and every report operation of the work is carried out on the main
+// thread.
+//
+// The hand-over, step by step:
+// 1. The main thread calls RunWorkerSection, which starts a new thread for `work` and then stays
+//    in a waiting loop: before each turn it looks whether the section is done; in each turn it
+//    handles the events that are waiting, or sleeps until one arrives. So the window moves,
+//    resizes, repaints and takes close requests while the work runs.
+// 2. The work reaches the report only through the ReportLines it is given. Each call is posted to
+//    the main thread as a queued call, and the worker blocks until the main thread has carried it
+//    out; the calls therefore take effect in the order made, and each sees the ones before it. An
+//    exception thrown by the report on the main thread travels back to the worker and is thrown
+//    there, inside the work.
+// 3. When the work ends, normally or by an exception, the worker keeps the exception, posts one
+//    last call that marks the section done, and ends. The main thread sees the mark before its
+//    next turn, joins the thread and throws the kept exception, as if RunWorkerSection had thrown
+//    it.
+// The main thread never waits for the worker except at the join, after the worker's last call,
+// so no report call can deadlock. The done mark and the exception are handed over by that last
+// queued call, so no lock is needed here either.
+#pragma once
+
+#include <functional>
+
+#include "scan/report_lines.h"
+
+namespace zrecfix::qt {
+
+// Runs `work` on a new thread and returns when it has ended; main thread only. `report` is the
+// main thread's report; `work` gets a ReportLines that carries each call over to it. An exception
+// escaping `work` is thrown again here. Every event that arrives meanwhile is handled, so keeping
+// a second section from starting (by disabling whatever starts one) is the caller's part.
+void RunWorkerSection(ReportLines& report, const std::function<void(ReportLines&)>& work);
+
+}  // namespace zrecfix::qt
