@@ -8,5 +8,7 @@ namespace zrecfix {
 inline constexpr std::string_view kWindowCaption = "Корректор USB zrec-файлов";
 inline constexpr std::string_view kCheckButtonText = "Проверить";
 inline constexpr std::string_view kCorrectButtonText = "Исправить";
+// Shown in the error box when the window cannot be made.
+inline constexpr std::string_view kNoWindowText = "Не удалось создать главное окно";
 
 }  // namespace zrecfix

@@ -1,0 +1,116 @@
+// The window as the program opens it, its layout on resize, and how it starts and ends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/command/window_texts.h"
+#include "ui/win32/automation/driven_program.h"
+#include "ui/win32/automation/program_folder.h"
+
+namespace zrecfix::automation {
+namespace {
+
+LONG StyleOf(HWND window) { return ::GetWindowLongW(window, GWL_STYLE); }
+
+TEST(ProgramWindow, OpensWithAnEmptyReportBothButtonsEnabledAndTheFocusOnCorrect) {
+  ProgramFolder folder;
+  DrivenProgram program(folder.program());
+  EXPECT_EQ(program.Text(program.window()), kWindowCaption);
+  EXPECT_EQ(program.Text(program.check_button()), kCheckButtonText);
+  EXPECT_EQ(program.Text(program.correct_button()), kCorrectButtonText);
+  EXPECT_EQ(program.Text(program.memo()), "");
+  EXPECT_TRUE(program.BothEnabled());
+  EXPECT_EQ(program.Focus(), program.correct_button());
+  EXPECT_EQ(program.ClientBox(), (Box{0, 0, 400, 300}));
+  EXPECT_EQ(program.BoxOf(program.memo()), (Box{4, 4, 392, 256}));
+  EXPECT_EQ(program.BoxOf(program.check_button()), (Box{116, 268, 80, 25}));
+  EXPECT_EQ(program.BoxOf(program.correct_button()), (Box{204, 268, 80, 25}));
+
+  const LONG frame = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  EXPECT_EQ(StyleOf(program.window()) & frame, frame);
+  const LONG memo = StyleOf(program.memo());
+  EXPECT_EQ(memo & (ES_MULTILINE | ES_READONLY | WS_VSCROLL),
+            ES_MULTILINE | ES_READONLY | WS_VSCROLL);
+  EXPECT_EQ(memo & (WS_HSCROLL | ES_AUTOHSCROLL), 0) << "long lines must wrap";
+  EXPECT_GT(::SendMessageW(program.memo(), EM_GETLIMITTEXT, 0, 0), 1'000'000);
+  EXPECT_EQ(StyleOf(program.correct_button()) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(StyleOf(program.check_button()) & BS_TYPEMASK, BS_PUSHBUTTON);
+
+  // Tab order: Memo, CheckButton, CorrectButton, each a tab stop.
+  const std::vector<HWND> order = {program.memo(), program.check_button(),
+                                   program.correct_button()};
+  HWND child = ::GetWindow(program.window(), GW_CHILD);
+  for (HWND expected : order) {
+    EXPECT_EQ(child, expected);
+    EXPECT_TRUE(StyleOf(child) & WS_TABSTOP);
+    child = ::GetWindow(child, GW_HWNDNEXT);
+  }
+  program.PressKey(VK_TAB);
+  EXPECT_TRUE(WaitUntil([&] { return program.Focus() == program.memo(); }));
+  program.PressKey(VK_TAB);
+  EXPECT_TRUE(WaitUntil([&] { return program.Focus() == program.check_button(); }));
+
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
+struct LayoutCase {
+  int width, height;
+  Box memo, check, correct;
+};
+
+TEST(ProgramWindow, LaysOutItsControlsForTheClientSize) {
+  const std::vector<LayoutCase> cases = {
+      {600, 400, {4, 4, 592, 356}, {194, 368, 80, 25}, {326, 368, 80, 25}},
+      {200, 300, {4, 4, 192, 256}, {38, 268, 80, 25}, {82, 268, 80, 25}},
+      {400, 300, {4, 4, 392, 256}, {116, 268, 80, 25}, {204, 268, 80, 25}},
+  };
+  ProgramFolder folder;
+  DrivenProgram program(folder.program());
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    program.SetClientSize(c.width, c.height);
+    ASSERT_EQ(program.ClientBox(), (Box{0, 0, c.width, c.height}));
+    EXPECT_EQ(program.BoxOf(program.memo()), c.memo);
+    EXPECT_EQ(program.BoxOf(program.check_button()), c.check);
+    EXPECT_EQ(program.BoxOf(program.correct_button()), c.correct);
+  }
+}
+
+struct ShowCase {
+  const char* name;
+  int asked;
+  bool maximised, minimised;
+};
+
+TEST(ProgramWindow, OpensInTheStateItsStarterAsksFor) {
+  const std::vector<ShowCase> cases = {
+      {"normal", SW_SHOWNORMAL, false, false},
+      {"maximised", SW_SHOWMAXIMIZED, true, false},
+      {"minimised, not activated", SW_SHOWMINNOACTIVE, false, true},
+      {"hidden is not honoured", SW_HIDE, false, false},
+  };
+  ProgramFolder folder;
+  for (const ShowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrivenProgram program(folder.program(), c.asked);
+    EXPECT_EQ(::IsZoomed(program.window()) != 0, c.maximised);
+    EXPECT_EQ(::IsIconic(program.window()) != 0, c.minimised);
+    program.RequestClose();
+    EXPECT_EQ(program.WaitForExit(), 0u);
+  }
+}
+
+TEST(ProgramWindow, IgnoresItsCommandLine) {
+  ProgramFolder folder;
+  DrivenProgram program(folder.program(), SW_SHOWNORMAL, L"/check --data=C:\\ \"Data\" -x");
+  EXPECT_EQ(program.Text(program.memo()), "");
+  EXPECT_TRUE(program.BothEnabled());
+  EXPECT_EQ(program.ClientBox(), (Box{0, 0, 400, 300}));
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
+}  // namespace
+}  // namespace zrecfix::automation

@@ -1,0 +1,82 @@
+// What holds while a command runs: big files make it last long enough to watch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "testing/records.h"
+#include "ui/win32/automation/driven_program.h"
+#include "ui/win32/automation/program_folder.h"
+
+namespace zrecfix::automation {
+namespace {
+
+using testing::Kind;
+
+constexpr std::size_t kFiles = 4;
+constexpr std::size_t kDamagedPerFile = 60'000;  // every one rewritten in place by a correct
+
+struct BigLayout {
+  ProgramFolder folder;
+  std::vector<Kind> kinds = std::vector<Kind>(kDamagedPerFile, Kind::Damaged);
+  std::vector<std::string> paths;
+  std::vector<std::string> lines;
+
+  BigLayout() {
+    const testing::Bytes bytes = testing::MakeFile(kinds);
+    for (std::size_t i = 1; i <= kFiles; ++i) {
+      const std::string name = "0000" + std::to_string(i) + "-010124-120000.zrec";
+      paths.push_back(folder.WriteDataFile(name, bytes));
+      lines.push_back(name + "… " + std::to_string(kDamagedPerFile) + " ошибок");
+    }
+  }
+
+  void ExpectRepaired() const {
+    const testing::Bytes repaired = testing::RepairedFile(kinds);
+    for (const std::string& path : paths) EXPECT_TRUE(testing::ReadAll(path) == repaired) << path;
+  }
+};
+
+bool EndsWithEllipsis(const std::vector<std::string>& lines) {
+  const std::string ellipsis = "…";
+  return !lines.empty() && lines.back().size() >= ellipsis.size() &&
+         lines.back().compare(lines.back().size() - ellipsis.size(), ellipsis.size(), ellipsis) ==
+             0;
+}
+
+TEST(RunningCommand, DisablesBothButtonsKeepsTheWindowServedAndShowsEachLineAsItIsWritten) {
+  BigLayout layout;
+  DrivenProgram program(layout.folder.program());
+  program.PostClick(program.correct_button());
+  // A file's line shows its name and the ellipsis while the file is being processed.
+  ASSERT_TRUE(
+      WaitUntil([&] { return program.BothDisabled() && EndsWithEllipsis(program.ReportLines()); }));
+  // The window keeps serving: it lays itself out anew, and clicks on the disabled buttons do
+  // nothing (a check after the correct would report "ok").
+  program.SetClientSize(600, 400);
+  EXPECT_EQ(program.BoxOf(program.memo()), (Box{4, 4, 592, 356}));
+  program.PostClick(program.check_button());
+  program.PressKey(VK_RETURN);
+  EXPECT_TRUE(program.BothDisabled()) << "the command ended too soon to watch it";
+
+  ASSERT_TRUE(WaitUntil([&] { return program.BothEnabled(); }));
+  EXPECT_EQ(program.ReportLines().size(), layout.lines.size());
+  std::vector<std::string> lines = program.ReportLines();
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, layout.lines);
+  layout.ExpectRepaired();
+}
+
+TEST(RunningCommand, ACloseRequestLetsTheCommandFinishThenEndsWithExitCodeZero) {
+  BigLayout layout;
+  DrivenProgram program(layout.folder.program());
+  program.PostClick(program.correct_button());
+  ASSERT_TRUE(WaitUntil([&] { return program.BothDisabled(); }));
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0u);
+  layout.ExpectRepaired();
+}
+
+}  // namespace
+}  // namespace zrecfix::automation

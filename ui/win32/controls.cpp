@@ -1,0 +1,42 @@
+#include "ui/win32/controls.h"
+
+#include "platform/win32/wide_text.h"
+
+namespace zrecfix::win32 {
+
+void Control::SetFont(HFONT font) const {
+  ::SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+void Control::MoveTo(const Box& box) const {
+  ::MoveWindow(handle_, box.left, box.top, box.width, box.height, TRUE);
+}
+
+bool Control::CreateChild(HWND parent, const wchar_t* window_class, const std::string& text,
+                          DWORD style, DWORD ex_style, int id, const Box& box) {
+  handle_ = ::CreateWindowExW(
+      ex_style, window_class, platform::Widen(text).c_str(),
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, box.left, box.top, box.width, box.height, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+  return handle_ != nullptr;
+}
+
+bool PushButton::Create(HWND parent, const std::string& text, int id, int tag, bool is_default,
+                        const Box& box) {
+  tag_ = tag;
+  const DWORD kind = is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+  return CreateChild(parent, L"BUTTON", text, kind, 0, id, box);
+}
+
+bool ReportEdit::Create(HWND parent, int id, const Box& box) {
+  // No ES_AUTOHSCROLL and no horizontal bar: the control then wraps long lines.
+  const DWORD style = ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL;
+  if (!CreateChild(parent, L"EDIT", std::string(), style, WS_EX_CLIENTEDGE, id, box)) {
+    return false;
+  }
+  // The default limit is 32K characters; 0 raises it to the most the control can hold.
+  ::SendMessageW(handle(), EM_SETLIMITTEXT, 0, 0);
+  return true;
+}
+
+}  // namespace zrecfix::win32

@@ -1,0 +1,48 @@
+// Thin wrappers over the standard child controls: each holds its handle and little else.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/command/layout.h"
+
+namespace zrecfix::win32 {
+
+class Control {
+ public:
+  HWND handle() const { return handle_; }
+  int id() const { return ::GetDlgCtrlID(handle_); }
+  bool enabled() const { return ::IsWindowEnabled(handle_) != 0; }
+  void SetEnabled(bool enabled) const { ::EnableWindow(handle_, enabled ? TRUE : FALSE); }
+  void SetFont(HFONT font) const;
+  void MoveTo(const Box& box) const;
+
+ protected:
+  // Creates a visible child of `parent` of window class `window_class`; false when that failed.
+  bool CreateChild(HWND parent, const wchar_t* window_class, const std::string& text, DWORD style,
+                   DWORD ex_style, int id, const Box& box);
+
+ private:
+  HWND handle_ = nullptr;
+};
+
+// A push button with the integer Tag that tells the command its mode.
+class PushButton : public Control {
+ public:
+  bool Create(HWND parent, const std::string& text, int id, int tag, bool is_default,
+              const Box& box);
+  int tag() const { return tag_; }
+
+ private:
+  int tag_ = 0;
+};
+
+// The read-only multi-line report: vertical scroll bar only, so long lines wrap, and no limit on
+// the length of its text.
+class ReportEdit : public Control {
+ public:
+  bool Create(HWND parent, int id, const Box& box);
+};
+
+}  // namespace zrecfix::win32

@@ -1,0 +1,181 @@
+#include "ui/win32/main_form.h"
+
+#include "platform/win32/wide_text.h"
+#include "ui/command/command.h"
+#include "ui/command/window_texts.h"
+#include "ui/win32/main_thread_lines.h"
+#include "ui/win32/worker_section.h"
+
+namespace zrecfix::win32 {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TMainForm";
+// The window paints around its children, never over them, so the growing report does not flicker.
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
+
+// Control ids; the buttons are told apart by handle, the ids only serve the dialog manager.
+constexpr int kMemoId = 100;
+constexpr int kCheckButtonId = 101;
+constexpr int kCorrectButtonId = 102;
+
+HFONT MakeFont() {
+  // A negative height asks for the character height in pixels, as designed at 96 dpi; no
+  // scaling to the screen follows.
+  return ::CreateFontW(-kFontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, platform::Widen(kFontFamily).c_str());
+}
+
+}  // namespace
+
+TMainForm::~TMainForm() {
+  if (font_ != nullptr) ::DeleteObject(font_);
+}
+
+bool TMainForm::Create() {
+  RECT outer{0, 0, kClientWidth, kClientHeight};
+  if (!::AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle)) return false;
+  HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), L"MAINICON");
+  if (!BaseWindow::Create(kWindowClass, platform::Widen(kWindowCaption), kWindowStyle,
+                          kWindowExStyle, outer.right - outer.left, outer.bottom - outer.top,
+                          icon)) {
+    return false;
+  }
+  const MainWindowLayout layout = LayoutFor(kClientWidth, kClientHeight);
+  // Creation order is tab order: Memo, CheckButton, CorrectButton.
+  if (!Memo.Create(handle(), kMemoId, layout.memo) ||
+      !CheckButton.Create(handle(), std::string(kCheckButtonText), kCheckButtonId, kCheckButtonTag,
+                          false, layout.check_button) ||
+      !CorrectButton.Create(handle(), std::string(kCorrectButtonText), kCorrectButtonId,
+                            kCorrectButtonTag, true, layout.correct_button)) {
+    return false;
+  }
+  font_ = MakeFont();
+  if (font_ == nullptr) return false;
+  ::SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  for (const Control* control :
+       {static_cast<const Control*>(&Memo), static_cast<const Control*>(&CheckButton),
+        static_cast<const Control*>(&CorrectButton)}) {
+    control->SetFont(font_);
+  }
+  lines_ = std::make_unique<MemoLines>(Memo.handle());
+  focus_to_restore_ = CorrectButton.handle();
+  return true;
+}
+
+void TMainForm::Show(int show_command) {
+  ::ShowWindow(handle(), show_command);
+  ::UpdateWindow(handle());
+  if (show_command != SW_SHOWMINNOACTIVE) ::SetFocus(CorrectButton.handle());
+}
+
+void TMainForm::CorrectButtonClick(const PushButton& sender) {
+  if (state_ != State::Idle) return;
+  const bool check_only = CheckOnlyForTag(sender.tag());
+  CheckButton.SetEnabled(false);
+  CorrectButton.SetEnabled(false);
+  state_ = State::Running;
+  MainThreadReportLines worker_lines(handle(), *lines_);
+  try {
+    RunWorkerSection([&] { command_(worker_lines, check_only); }, handle());
+  } catch (...) {
+    // The buttons stay disabled for good; the window goes on working.
+    state_ = State::Stopped;
+    ReportError(std::current_exception());
+    HonourDeferredClose();
+    return;
+  }
+  CheckButton.SetEnabled(true);
+  CorrectButton.SetEnabled(true);
+  state_ = State::Idle;
+  HonourDeferredClose();
+}
+
+void TMainForm::HonourDeferredClose() {
+  if (close_requested_) ::DestroyWindow(handle());
+}
+
+void TMainForm::LayOut(int width, int height) const {
+  const MainWindowLayout layout = LayoutFor(width, height);
+  Memo.MoveTo(layout.memo);
+  CheckButton.MoveTo(layout.check_button);
+  CorrectButton.MoveTo(layout.correct_button);
+}
+
+void TMainForm::OnCommandMessage(WPARAM wparam, LPARAM lparam) {
+  if (HIWORD(wparam) != BN_CLICKED) return;
+  const auto from = reinterpret_cast<HWND>(lparam);
+  for (const PushButton* button : {&CheckButton, &CorrectButton}) {
+    // A disabled button does nothing, whoever sent the click.
+    if (from == button->handle() && button->enabled()) CorrectButtonClick(*button);
+  }
+}
+
+void TMainForm::OnNextControl(WPARAM wparam, LPARAM lparam) const {
+  // The report asks for this on Tab and Enter, as it would of a dialog.
+  HWND target = LOWORD(lparam) != 0
+                    ? reinterpret_cast<HWND>(wparam)
+                    : ::GetNextDlgTabItem(handle(), ::GetFocus(), wparam != 0 ? TRUE : FALSE);
+  if (target != nullptr) ::SetFocus(target);
+}
+
+void TMainForm::OnActivate(WPARAM wparam) {
+  // Like a dialog: the control that had the focus gets it back when the window is activated.
+  if (LOWORD(wparam) == WA_INACTIVE) {
+    HWND focus = ::GetFocus();
+    if (focus != nullptr && ::IsChild(handle(), focus)) focus_to_restore_ = focus;
+  } else if (focus_to_restore_ != nullptr && ::IsWindow(focus_to_restore_)) {
+    ::SetFocus(focus_to_restore_);
+  }
+}
+
+LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case kMainThreadCallMessage:
+      return CarryOutMainThreadCall(lparam);
+    case WM_SIZE:
+      if (wparam != SIZE_MINIMIZED && Memo.handle() != nullptr) {
+        LayOut(LOWORD(lparam), HIWORD(lparam));
+      }
+      return 0;
+    case WM_COMMAND:
+      OnCommandMessage(wparam, lparam);
+      return 0;
+    case DM_GETDEFID:
+      // Enter clicks the focused button, else the default one.
+      return MAKELRESULT(::GetFocus() == CheckButton.handle() ? kCheckButtonId : kCorrectButtonId,
+                         DC_HASDEFID);
+    case WM_NEXTDLGCTL:
+      OnNextControl(wparam, lparam);
+      return 0;
+    case WM_ACTIVATE:
+      OnActivate(wparam);
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      // A read-only EDIT asks for the static colours; the report keeps the window colour.
+      if (reinterpret_cast<HWND>(lparam) == Memo.handle()) {
+        auto dc = reinterpret_cast<HDC>(wparam);
+        ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+        ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
+      }
+      break;
+    case WM_CLOSE:
+      // During a command the close is only noted; the command's end closes the window.
+      if (state_ == State::Running) {
+        close_requested_ = true;
+      } else {
+        ::DestroyWindow(handle());
+      }
+      return 0;
+    case WM_DESTROY:
+      ::PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(handle(), message, wparam, lparam);
+}
+
+}  // namespace zrecfix::win32

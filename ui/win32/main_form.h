@@ -1,0 +1,65 @@
+// The main window: the report and the two command buttons, and the click handler both share.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+
+#include "scan/report_lines.h"
+#include "ui/win32/base_window.h"
+#include "ui/win32/controls.h"
+#include "ui/win32/memo_lines.h"
+
+namespace zrecfix::win32 {
+
+// What a click runs on the worker thread: clears and writes `lines`, in the mode `check_only`.
+using Command = std::function<void(ReportLines& lines, bool check_only)>;
+
+class TMainForm final : public BaseWindow {
+ public:
+  explicit TMainForm(Command command) : command_(std::move(command)) {}
+  ~TMainForm() override;
+
+  // Builds the window, 400 by 300 inside, with its three controls, and leaves it hidden. False
+  // when the window or a control could not be made.
+  bool Create();
+
+  // Shows the window with `show_command` (SW_...) and gives CorrectButton the focus.
+  void Show(int show_command);
+
+  // The report's lines as appended; main thread only.
+  ReportLines& lines() { return *lines_; }
+
+  // Both buttons' click handler: runs the command in the mode of the sender's Tag on a worker
+  // thread, with both buttons disabled until it has ended. Does nothing while a command runs or
+  // after one failed.
+  void CorrectButtonClick(const PushButton& sender);
+
+  ReportEdit Memo;
+  PushButton CheckButton;
+  PushButton CorrectButton;
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  enum class State { Idle, Running, Stopped };
+
+  void LayOut(int width, int height) const;
+  void SetButtonsEnabled(bool enabled) const;
+  void OnCommandMessage(WPARAM wparam, LPARAM lparam);
+  void OnNextControl(WPARAM wparam, LPARAM lparam) const;
+  void OnActivate(WPARAM wparam);
+  // Closes the window when a close request came while a command ran.
+  void HonourDeferredClose();
+
+  Command command_;
+  HFONT font_ = nullptr;
+  std::unique_ptr<MemoLines> lines_;
+  State state_ = State::Idle;
+  bool close_requested_ = false;
+  HWND focus_to_restore_ = nullptr;
+};
+
+}  // namespace zrecfix::win32

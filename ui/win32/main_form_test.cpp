@@ -1,0 +1,119 @@
+// The main window in this process, with a command of the test's own, so the hand-over, the
+// enabled states and the failure path can be watched from inside the command.
+#include "ui/win32/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ui/command/layout.h"
+#include "ui/win32/error_box.h"
+
+namespace zrecfix::win32 {
+namespace {
+
+struct Seen {
+  std::vector<bool> check_only;
+  bool buttons_enabled_inside = true;
+  DWORD thread = 0;
+};
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void Make(Command command) {
+    form_ = std::make_unique<TMainForm>(std::move(command));
+    form_->SetErrorReporter([this](std::exception_ptr e) { errors_.push_back(MessageOf(e)); });
+    ASSERT_TRUE(form_->Create());
+    form_->Show(SW_SHOWNORMAL);
+  }
+  void TearDown() override {
+    form_.reset();
+    MSG message;  // the quit that the window's end posted
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+  static void Click(const PushButton& button) { ::SendMessageW(button.handle(), BM_CLICK, 0, 0); }
+  bool ButtonsEnabled() const {
+    return form_->CheckButton.enabled() && form_->CorrectButton.enabled();
+  }
+  bool ButtonsDisabled() const {
+    return !form_->CheckButton.enabled() && !form_->CorrectButton.enabled();
+  }
+
+  std::unique_ptr<TMainForm> form_;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(MainFormTest, EachButtonRunsTheCommandInItsModeOnAWorkerWithBothButtonsDisabled) {
+  Seen seen;
+  Make([&](ReportLines& lines, bool check_only) {
+    seen.check_only.push_back(check_only);
+    seen.thread = ::GetCurrentThreadId();
+    seen.buttons_enabled_inside = ButtonsEnabled() || !ButtonsDisabled();
+    lines.Clear();
+    lines.Append(check_only ? "check" : "correct");
+  });
+  EXPECT_EQ(form_->CheckButton.tag(), kCheckButtonTag);
+  EXPECT_EQ(form_->CorrectButton.tag(), kCorrectButtonTag);
+  Click(form_->CheckButton);
+  EXPECT_FALSE(seen.buttons_enabled_inside);
+  EXPECT_NE(seen.thread, ::GetCurrentThreadId());
+  EXPECT_EQ(form_->lines().Line(0), "check");
+  Click(form_->CorrectButton);
+  EXPECT_EQ(seen.check_only, (std::vector<bool>{true, false}));
+  EXPECT_EQ(form_->lines().Count(), 1u);
+  EXPECT_EQ(form_->lines().Line(0), "correct");
+  EXPECT_TRUE(ButtonsEnabled());
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(MainFormTest, AFailedCommandIsShownAndLeavesBothButtonsDisabledForGood) {
+  int runs = 0;
+  Make([&](ReportLines& lines, bool) {
+    ++runs;
+    lines.Clear();
+    lines.Append("written before");
+    throw std::runtime_error("disk on fire");
+  });
+  Click(form_->CorrectButton);
+  EXPECT_EQ(errors_, std::vector<std::string>{"disk on fire"});
+  EXPECT_TRUE(ButtonsDisabled());
+  EXPECT_EQ(form_->lines().Line(0), "written before");
+  // The window still works: it takes messages, but a click starts nothing.
+  ::SendMessageW(form_->handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 400));
+  Click(form_->CheckButton);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(::IsWindow(form_->handle()));
+}
+
+TEST_F(MainFormTest, ACloseDuringACommandWaitsForItsEnd) {
+  bool open_after_close = false;
+  int steps_after_close = 0;
+  Make([&](ReportLines& lines, bool) {
+    lines.Clear();
+    ::SendMessageW(form_->handle(), WM_CLOSE, 0, 0);
+    open_after_close = ::IsWindowVisible(form_->handle()) != 0;
+    for (int i = 0; i < 3; ++i) {
+      lines.Append("still running");
+      ++steps_after_close;
+    }
+  });
+  const HWND window = form_->handle();
+  Click(form_->CorrectButton);
+  EXPECT_TRUE(open_after_close);
+  EXPECT_EQ(steps_after_close, 3);
+  EXPECT_FALSE(::IsWindow(window));
+  MSG message;
+  EXPECT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(MainFormTest, ErrorMessagesComeFromStandardExceptionsOnly) {
+  EXPECT_EQ(MessageOf(std::make_exception_ptr(std::runtime_error("text"))), "text");
+  EXPECT_EQ(MessageOf(std::make_exception_ptr(42)), "");
+  EXPECT_EQ(ProgramTitle(), L"win32_ui_tests");
+}
+
+}  // namespace
+}  // namespace zrecfix::win32

@@ -1,0 +1,114 @@
+#include "ui/win32/memo_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/wide_text.h"
+#include "ui/win32/controls.h"
+
+namespace zrecfix::win32 {
+namespace {
+
+// A real report control in a real (hidden) top-level window.
+class MemoLinesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    parent_ = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr,
+                                nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(parent_, nullptr);
+    ASSERT_TRUE(memo_.Create(parent_, 1, Box{4, 4, 392, 256}));
+  }
+  void TearDown() override { ::DestroyWindow(parent_); }
+
+  std::string Shown() const {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(memo_.handle())) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(memo_.handle(), text.data(), static_cast<int>(text.size()))));
+    return platform::Narrow(text);
+  }
+
+  HWND parent_ = nullptr;
+  ReportEdit memo_;
+};
+
+struct Case {
+  const char* name;
+  std::function<void(ReportLines&)> operations;
+  std::vector<std::string> lines;
+};
+
+TEST_F(MemoLinesTest, KeepsTheLinesAsAppendedAndShowsThemJoinedByCrLf) {
+  const std::string long_line(3000, 'x');
+  const std::vector<Case> cases = {
+      {"nothing", [](ReportLines&) {}, {}},
+      {"one line",
+       [](ReportLines& l) { l.Append("12345-010124-120000.zrec…"); },
+       {"12345-010124-120000.zrec…"}},
+      {"last line completed",
+       [](ReportLines& l) {
+         l.Append("a…");
+         l.Append("b…");
+         l.Replace(l.Count() - 1, l.Line(l.Count() - 1) + " 3 ошибки");
+       },
+       {"a…", "b… 3 ошибки"}},
+      {"middle line replaced, Cyrillic widths",
+       [](ReportLines& l) {
+         l.Append("Нет Data-папки");
+         l.Append("ё");
+         l.Append("z");
+         l.Replace(1, "ok ok");
+       },
+       {"Нет Data-папки", "ok ok", "z"}},
+      {"empty lines",
+       [](ReportLines& l) {
+         l.Append("");
+         l.Append("");
+         l.Replace(0, "first");
+       },
+       {"first", ""}},
+      {"clear then append",
+       [](ReportLines& l) {
+         l.Append("old");
+         l.Clear();
+         l.Append("new");
+       },
+       {"new"}},
+      {"past the old 32K limit",
+       [&](ReportLines& l) {
+         for (int i = 0; i < 20; ++i) l.Append(long_line);
+       },
+       std::vector<std::string>(20, long_line)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoLines lines(memo_.handle());
+    lines.Clear();
+    c.operations(lines);
+    ASSERT_EQ(lines.Count(), c.lines.size());
+    std::string joined;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      EXPECT_EQ(lines.Line(i), c.lines[i]);
+      joined += (i == 0 ? "" : "\r\n") + c.lines[i];
+    }
+    EXPECT_EQ(Shown(), joined);
+  }
+}
+
+TEST_F(MemoLinesTest, AWrappedLineStaysOneLine) {
+  memo_.MoveTo(Box{4, 4, 80, 256});
+  MemoLines lines(memo_.handle());
+  const std::string line = "12345-010124-120000.zrec… 111 ошибок and more words to wrap";
+  lines.Append(line);
+  lines.Append("next…");
+  lines.Replace(1, "next…ok");
+  EXPECT_GT(::SendMessageW(memo_.handle(), EM_GETLINECOUNT, 0, 0), 2);
+  ASSERT_EQ(lines.Count(), 2u);
+  EXPECT_EQ(lines.Line(0), line);
+  EXPECT_EQ(Shown(), line + "\r\nnext…ok");
+}
+
+}  // namespace
+}  // namespace zrecfix::win32
