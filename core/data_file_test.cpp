@@ -183,19 +183,30 @@ testing::Faults FailFlush() {
   return faults;
 }
 
+// Record k of the table starts page k of the file and the rest of each page is good, so every
+// repair is a write of its own, as in a pass of one write per record. Repairs that share a page
+// go out together; their faults are tested in data_file_write_test.cpp.
+constexpr std::uint64_t P = 4096 / 16;
+
+std::vector<Kind> OnePagePerKind(const std::vector<Kind>& kinds) {
+  std::vector<Kind> spread(kinds.size() * P, G);
+  for (std::size_t k = 0; k < kinds.size(); ++k) spread[k * P] = kinds[k];
+  return spread;
+}
+
 TEST(ProcessDataFile, FaultsEndThePassWithTheRightCodeAndBytes) {
-  const std::vector<Kind> kinds = {G, D, U, D, G, D, D, G};
+  const std::vector<Kind> kinds = OnePagePerKind({G, D, U, D, G, D, D, G});
   const std::size_t all = kinds.size();
   const FaultCase cases[] = {
-      {"read fails at record 3", FailReadAt(3), false, ErrRead, 3},
+      {"read fails at record 3", FailReadAt(3 * P), false, ErrRead, 3 * P},
       {"read fails at record 0", FailReadAt(0), false, ErrRead, 0},
-      {"read fails at the last record", FailReadAt(7), false, ErrRead, 7},
-      {"read comes back short at record 3", ShortReadAt(3), false, ErrRead, 3},
-      {"read fails while checking", FailReadAt(5), true, ErrRead, 0},
+      {"read fails at the last record", FailReadAt(7 * P), false, ErrRead, 7 * P},
+      {"read comes back short at record 3", ShortReadAt(3 * P), false, ErrRead, 3 * P},
+      {"read fails while checking", FailReadAt(5 * P), true, ErrRead, 0},
       {"size unknown", FailSize(), false, ErrRead, 0},
-      {"second write fails", FailWrite(2), false, ErrWrite, 3},
-      {"first write fails", FailWrite(1), false, ErrWrite, 1},
-      {"second write is short", ShortWrite(2), false, ErrWrite, 3},
+      {"second write fails", FailWrite(2), false, ErrWrite, 3 * P},
+      {"first write fails", FailWrite(1), false, ErrWrite, 1 * P},
+      {"second write is short", ShortWrite(2), false, ErrWrite, 3 * P},
       {"flush fails after repairs", FailFlush(), false, ErrWrite, all},
       {"flush would fail, but check writes nothing", FailFlush(), true, 4, 0},
   };
@@ -227,7 +238,7 @@ TEST(ProcessDataFile, ARepairedFileIsFlushedOnceAndACheckedOneNever) {
   testing::FaultyFileSystem correct({});
   EXPECT_EQ(ProcessDataFile(correct, path, false), 2);
   EXPECT_EQ(correct.calls().flushes, 1);
-  EXPECT_EQ(correct.calls().writes, 2);
+  EXPECT_EQ(correct.calls().writes, 1);  // both repairs lie in the first page
 
   testing::FaultyFileSystem clean({});
   EXPECT_EQ(ProcessDataFile(clean, path, false), 0);

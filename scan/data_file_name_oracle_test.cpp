@@ -3,40 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <ctime>
 #include <random>
 #include <string>
-#include <strings.h>
 
 #include "scan/data_file_name.h"
+#include "testing/name_oracle_posix.h"
 
 namespace zrecfix {
 namespace {
-
-// The C library's verdict: sscanf for the reading, timegm for the date.
-bool OracleParse(const std::string& name, DataFileName& parsed) {
-  if (name.size() != 24) return false;
-  for (unsigned char c : name) {
-    if (c >= 0x80) return false;
-  }
-  int number = 0, end = -1;
-  unsigned short day, month, yy, hour, minute, second;
-  int fields = std::sscanf(name.c_str(), "%5d-%2hu%2hu%2hu-%2hu%2hu%2hu.%n", &number, &day, &month,
-                           &yy, &hour, &minute, &second, &end);
-  if (fields != 7 || end < 0 || ::strcasecmp(name.c_str() + end, "zrec") != 0) return false;
-  const unsigned short year = static_cast<unsigned short>(2000 + yy);
-  if (number <= 0 || hour >= 24 || minute >= 60 || second >= 60) return false;
-  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
-  std::tm date{};
-  date.tm_year = year - 1900;
-  date.tm_mon = month - 1;
-  date.tm_mday = day;
-  date.tm_hour = 12;
-  ::timegm(&date);  // normalises an impossible date into another one
-  if (date.tm_mday != day || date.tm_mon != month - 1 || date.tm_year != year - 1900) return false;
-  parsed = {number, day, month, year, hour, minute, second};
-  return true;
-}
 
 std::string RandomCanonicalName(std::mt19937& random) {
   char name[32];
@@ -51,16 +25,9 @@ std::string RandomCanonicalName(std::mt19937& random) {
 void ExpectSameAsOracle(const std::string& name) {
   DataFileName ours, theirs;
   bool ours_ok = ParseDataFileName(name, ours);
-  bool theirs_ok = OracleParse(name, theirs);
-  ASSERT_EQ(ours_ok, theirs_ok) << "\"" << name << "\"";
-  if (!ours_ok) return;
-  ASSERT_EQ(ours.number, theirs.number) << name;
-  ASSERT_EQ(ours.day, theirs.day) << name;
-  ASSERT_EQ(ours.month, theirs.month) << name;
-  ASSERT_EQ(ours.year, theirs.year) << name;
-  ASSERT_EQ(ours.hour, theirs.hour) << name;
-  ASSERT_EQ(ours.minute, theirs.minute) << name;
-  ASSERT_EQ(ours.second, theirs.second) << name;
+  bool theirs_ok = testing::OracleParseDataFileName(name, theirs);
+  ASSERT_TRUE(testing::SameReading(ours_ok, ours, theirs_ok, theirs))
+      << "\"" << name << "\": ours " << ours_ok << ", the C library's " << theirs_ok;
 }
 
 TEST(ParseDataFileNameOracle, AgreesWithTheCLibraryOnMutatedNames) {

@@ -118,13 +118,16 @@ TEST(ProcessFolder, ASubfolderNamedLikeADataFileIsNoAccessButFound) {
 
 TEST(ProcessFolder, AReadOrWriteErrorAfterRepairsShowsOnlyTheErrorText) {
   testing::Faults read_fault, write_fault;
-  read_fault.fail_read_at_record = 2;
+  read_fault.fail_read_at_record = 200;
   write_fault.fail_write_number = 2;
   const std::pair<testing::Faults, const char*> cases[] = {{read_fault, " Ошибка чтения"},
                                                           {write_fault, " Ошибка записи"}};
   for (const auto& [faults, outcome] : cases) {
     TempFolder folder;
-    folder.Write("00001-010120-120000.zrec", FileWithDamaged(4));
+    // Repairs in two pages of the file, so they go out in two writes.
+    std::vector<Kind> kinds(600, Kind::Good);
+    for (std::size_t i : {0u, 1u, 300u, 301u}) kinds[i] = Kind::Damaged;
+    folder.Write("00001-010120-120000.zrec", MakeFile(kinds));
     testing::FaultyFileSystem file_system(faults);
     MemoryReportLines lines;
     EXPECT_TRUE(ProcessFolder(file_system, folder.FolderPath(), lines, false));

@@ -22,3 +22,5 @@ LINUX_BUILD_PACKAGES=(g++ cmake ninja-build googletest libboost-dev qt6-base-dev
 # What the Windows program is cross-built and tested with, and the displays the window tests use.
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 wine)
 DISPLAY_PACKAGES=(xvfb xauth)
+# The fuzzers are built with clang's libFuzzer.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)

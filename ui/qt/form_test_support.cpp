@@ -18,8 +18,26 @@ Command CommandBeside(const zrecfix::testing::TempFolder& beside) {
   };
 }
 
-void OnMainThread(QObject* context, const std::function<void()>& call) {
-  QMetaObject::invokeMethod(context, call, Qt::BlockingQueuedConnection);
+MainThreadCalls::MainThreadCalls() {
+  connect(&timer_, &QTimer::timeout, this, [this] { ServePending(); });
+  timer_.start(1);
+}
+
+void MainThreadCalls::Run(const std::function<void()>& call) {
+  std::unique_lock lock(mutex_);
+  pending_ = &call;
+  done_.wait(lock, [this] { return pending_ == nullptr; });
+}
+
+void MainThreadCalls::ServePending() {
+  std::unique_lock lock(mutex_);
+  if (pending_ == nullptr) return;
+  const std::function<void()>* call = pending_;
+  lock.unlock();
+  (*call)();
+  lock.lock();
+  pending_ = nullptr;
+  done_.notify_one();
 }
 
 Lines Shown(const TMainForm& form) {

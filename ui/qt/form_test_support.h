@@ -4,7 +4,10 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,8 +28,24 @@ inline const std::vector<zrecfix::testing::Kind> kMixed = {
 // The real command, with `beside` standing for the executable's folder.
 Command CommandBeside(const zrecfix::testing::TempFolder& beside);
 
-// Runs `call` on the main thread, from the worker, and waits for it.
-void OnMainThread(QObject* context, const std::function<void()>& call);
+// Runs calls of a worker on the main thread. Made on the main thread, which takes the waiting
+// call at a timer's tick while it serves its events; the two threads meet under a mutex only, so
+// ThreadSanitizer sees the hand-over (it cannot see Qt's own queued calls across threads).
+class MainThreadCalls final : public QObject {
+ public:
+  MainThreadCalls();
+
+  // From a worker: runs `call` on the main thread and waits for it.
+  void Run(const std::function<void()>& call);
+
+ private:
+  void ServePending();
+
+  QTimer timer_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  const std::function<void()>* pending_ = nullptr;
+};
 
 // The paragraphs of the report area, as the user sees them.
 Lines Shown(const TMainForm& form);

@@ -23,7 +23,7 @@ using zrecfix::qt::testing::CommandBeside;
 using zrecfix::qt::testing::kMixed;
 using zrecfix::qt::testing::Lay;
 using zrecfix::qt::testing::Lines;
-using zrecfix::qt::testing::OnMainThread;
+using zrecfix::qt::testing::MainThreadCalls;
 using zrecfix::qt::testing::Report;
 using zrecfix::qt::testing::Shown;
 using zrecfix::qt::testing::Sorted;
@@ -135,6 +135,7 @@ class TMainFormCommandTest : public QObject {
     TempFolder beside;
     Lay(beside, {"Data/", "Data/00001-010124-000000.zrec"});
     TMainForm* form = nullptr;
+    MainThreadCalls on_main_thread;
     int commands = 0;
     bool check_enabled = true, correct_enabled = true;
     Lines shown_meanwhile;
@@ -142,7 +143,7 @@ class TMainFormCommandTest : public QObject {
       ++commands;
       lines.Clear();
       lines.Append("first line");
-      OnMainThread(form, [&] {
+      on_main_thread.Run([&] {
         check_enabled = form->CheckButton->isEnabled();
         correct_enabled = form->CorrectButton->isEnabled();
         shown_meanwhile = Shown(*form);
@@ -188,9 +189,10 @@ class TMainFormCommandTest : public QObject {
     TempFolder beside;
     Lay(beside, {"Data/", "Data/00001-010124-000000.zrec"});
     TMainForm* form = nullptr;
+    MainThreadCalls on_main_thread;
     bool closed_meanwhile = true, visible_meanwhile = false;
     TMainForm window([&](ReportLines& lines, bool check_only) {
-      OnMainThread(form, [&] {
+      on_main_thread.Run([&] {
         closed_meanwhile = form->close();
         visible_meanwhile = form->isVisible();
       });

@@ -1,21 +1,71 @@
 #include "ui/qt/worker_section.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QMetaObject>
-#include <QObject>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <thread>
-#include <utility>
 
 namespace zrecfix::qt {
 namespace {
 
-// Carries each call of the worker over to `report` on the main thread, where `receiver` lives,
-// and waits for it there.
+// What the two threads share during a section, all of it under one mutex: the call that waits
+// for the main thread, and the done mark with the exception that ended the work. The worker wakes
+// the main thread's event dispatcher after each change, so a sleeping wait sees it.
+class Handover {
+ public:
+  explicit Handover(QAbstractEventDispatcher& main_dispatcher) : dispatcher_(main_dispatcher) {}
+
+  // Worker: has `call` carried out on the main thread and waits until it has been.
+  void CarryOut(const std::function<void()>& call) {
+    std::unique_lock lock(mutex_);
+    pending_ = &call;
+    dispatcher_.wakeUp();
+    carried_out_.wait(lock, [this] { return pending_ == nullptr; });
+  }
+
+  // Worker: the section has ended, by `error` when it is set.
+  void Finish(std::exception_ptr error) {
+    std::lock_guard lock(mutex_);
+    done_ = true;
+    error_ = std::move(error);
+    dispatcher_.wakeUp();
+  }
+
+  // Main thread: carries out the waiting call, if there is one.
+  void ServePending() {
+    std::unique_lock lock(mutex_);
+    if (pending_ == nullptr) return;
+    const std::function<void()>* call = pending_;
+    lock.unlock();
+    (*call)();  // never throws: the worker's side catches what the report throws
+    lock.lock();
+    pending_ = nullptr;
+    carried_out_.notify_one();
+  }
+
+  // Main thread: whether the section has ended; its exception, if any, goes to `error`.
+  bool Done(std::exception_ptr& error) {
+    std::lock_guard lock(mutex_);
+    if (done_) error = error_;
+    return done_;
+  }
+
+ private:
+  QAbstractEventDispatcher& dispatcher_;
+  std::mutex mutex_;
+  std::condition_variable carried_out_;
+  const std::function<void()>* pending_ = nullptr;
+  bool done_ = false;
+  std::exception_ptr error_;
+};
+
+// Carries each call of the worker over to `report` on the main thread and waits for it there.
 class TMainThreadLines final : public ReportLines {
  public:
-  TMainThreadLines(QObject& receiver, ReportLines& report) : receiver_(receiver), report_(report) {}
+  TMainThreadLines(Handover& handover, ReportLines& report) : handover_(handover), report_(report) {}
 
   void Clear() override {
     OnMainThread([&] { report_.Clear(); });
@@ -41,30 +91,25 @@ class TMainThreadLines final : public ReportLines {
   template <typename Call>
   void OnMainThread(Call call) {
     std::exception_ptr error;
-    QMetaObject::invokeMethod(
-        &receiver_,
-        [&] {
-          try {
-            call();
-          } catch (...) {
-            error = std::current_exception();
-          }
-        },
-        Qt::BlockingQueuedConnection);
+    handover_.CarryOut([&] {
+      try {
+        call();
+      } catch (...) {
+        error = std::current_exception();
+      }
+    });
     if (error) std::rethrow_exception(error);
   }
 
-  QObject& receiver_;
+  Handover& handover_;
   ReportLines& report_;
 };
 
 }  // namespace
 
 void RunWorkerSection(ReportLines& report, const std::function<void(ReportLines&)>& work) {
-  QObject receiver;  // lives on the main thread, so calls queued to it run there
-  TMainThreadLines worker_lines(receiver, report);
-  bool done = false;
-  std::exception_ptr error;
+  Handover handover(*QAbstractEventDispatcher::instance());
+  TMainThreadLines worker_lines(handover, report);
 
   std::thread worker([&] {
     std::exception_ptr escaped;
@@ -73,19 +118,18 @@ void RunWorkerSection(ReportLines& report, const std::function<void(ReportLines&
     } catch (...) {
       escaped = std::current_exception();
     }
-    QMetaObject::invokeMethod(
-        &receiver,
-        [&done, &error, thrown = std::move(escaped)] {
-          error = thrown;
-          done = true;
-        },
-        Qt::QueuedConnection);
+    handover.Finish(std::move(escaped));
   });
 
   // processEvents rather than a nested QEventLoop: a loop's exec() returns at once after the
   // application was told to quit, and this wait must go on serving the worker's calls until the
   // section has ended.
-  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  std::exception_ptr error;
+  for (;;) {
+    handover.ServePending();
+    if (handover.Done(error)) break;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
   worker.join();
   if (error) std::rethrow_exception(error);
 }

@@ -7,18 +7,19 @@
 //    in a waiting loop: before each turn it looks whether the section is done; in each turn it
 //    handles the events that are waiting, or sleeps until one arrives. So the window moves,
 //    resizes, repaints and takes close requests while the work runs.
-// 2. The work reaches the report only through the ReportLines it is given. Each call is posted to
-//    the main thread as a queued call, and the worker blocks until the main thread has carried it
-//    out; the calls therefore take effect in the order made, and each sees the ones before it. An
-//    exception thrown by the report on the main thread travels back to the worker and is thrown
-//    there, inside the work.
-// 3. When the work ends, normally or by an exception, the worker keeps the exception, posts one
-//    last call that marks the section done, and ends. The main thread sees the mark before its
-//    next turn, joins the thread and throws the kept exception, as if RunWorkerSection had thrown
-//    it.
-// The main thread never waits for the worker except at the join, after the worker's last call,
-// so no report call can deadlock. The done mark and the exception are handed over by that last
-// queued call, so no lock is needed here either.
+// 2. The work reaches the report only through the ReportLines it is given. Each call is put in
+//    a slot the two threads share under one mutex, the main thread's event dispatcher is woken,
+//    and the worker waits on a condition variable until the main thread, at its next turn, has
+//    carried the call out; the calls therefore take effect in the order made, and each sees the
+//    ones before it. An exception thrown by the report on the main thread travels back to the
+//    worker and is thrown there, inside the work.
+// 3. When the work ends, normally or by an exception, the worker sets the done mark and the
+//    exception under the same mutex, wakes the main thread and ends. The main thread sees the mark
+//    before its next turn, joins the thread and throws the kept exception, as if RunWorkerSection
+//    had thrown it.
+// Everything the threads hand each other passes the one mutex, so the standard library's
+// ordering rules cover it (and ThreadSanitizer can see them); the main thread waits for the worker
+// only at the join, after the worker's last call, so no report call can deadlock.
 #pragma once
 
 #include <functional>

@@ -2,6 +2,8 @@
 // thread in order, the main thread keeps serving events, and an exception comes back.
 #include "ui/qt/worker_section.h"
 
+#include "ui/qt/form_test_support.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 #include <QtTest>
@@ -136,11 +138,10 @@ class TWorkerSectionTest : public QObject {
   // Last: once told to quit, the application stays so for the rest of this program.
   void aQuitRequestDoesNotCutTheSectionShort() {
     MemoryReportLines report;
-    RunWorkerSection(report, [](ReportLines& lines) {
+    zrecfix::qt::testing::MainThreadCalls on_main_thread;
+    RunWorkerSection(report, [&](ReportLines& lines) {
       lines.Append("first");
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(), [] { QCoreApplication::quit(); },
-          Qt::BlockingQueuedConnection);
+      on_main_thread.Run([] { QCoreApplication::quit(); });
       ScanLike(lines, 100);
     });
     QCOMPARE(report.Count(), std::size_t{100});

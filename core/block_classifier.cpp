@@ -1,0 +1,81 @@
+#include "core/block_classifier.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "core/block_classifier_kernels.h"
+#include "core/record.h"
+#include "core/record_rule_tables.h"
+
+namespace zrecfix {
+namespace detail {
+
+// Branch-free: the damaged flag is computed, not decided, so a mix of verdicts costs nothing in
+// mispredictions.
+void ClassifyPortable(const std::uint8_t* records, std::size_t first, std::size_t count,
+                      std::uint8_t* expected, std::uint64_t* damaged) {
+  for (std::size_t i = first; i < count; ++i) {
+    const std::uint8_t* record = records + i * kRecordSize;
+    const std::uint8_t e = ExpectedCheckByte(record);
+    const std::uint8_t stored = record[kCheckByteIndex];
+    expected[i] = e;
+    const std::uint64_t is_damaged =
+        static_cast<std::uint64_t>(stored == (e & kDamagedMask)) & static_cast<std::uint64_t>(stored != e);
+    damaged[i / 64] |= is_damaged << (i % 64);
+  }
+}
+
+}  // namespace detail
+
+namespace {
+
+std::size_t RunPath(ClassifierPath path, const std::uint8_t* records, std::size_t count,
+                    std::uint8_t* expected, std::uint64_t* damaged) {
+  std::fill_n(damaged, DamagedWords(count), std::uint64_t{0});
+  std::size_t done = 0;
+  switch (path) {
+    case ClassifierPath::Avx2: done = detail::ClassifyAvx2(records, count, expected, damaged); break;
+    case ClassifierPath::Ssse3: done = detail::ClassifySsse3(records, count, expected, damaged); break;
+    case ClassifierPath::Portable: break;
+  }
+  detail::ClassifyPortable(records, done, count, expected, damaged);
+  std::size_t found = 0;
+  for (std::size_t w = 0; w < DamagedWords(count); ++w) found += static_cast<std::size_t>(std::popcount(damaged[w]));
+  return found;
+}
+
+ClassifierPath FastestPath() {
+  // Asked once; the answer cannot change while the program runs.
+  static const ClassifierPath fastest = AvailableClassifierPaths().back();
+  return fastest;
+}
+
+}  // namespace
+
+std::vector<ClassifierPath> AvailableClassifierPaths() {
+  std::vector<ClassifierPath> paths = {ClassifierPath::Portable};
+  if (detail::CpuHasSsse3()) paths.push_back(ClassifierPath::Ssse3);
+  if (detail::CpuHasAvx2()) paths.push_back(ClassifierPath::Avx2);
+  return paths;
+}
+
+const char* ClassifierPathName(ClassifierPath path) {
+  switch (path) {
+    case ClassifierPath::Ssse3: return "ssse3";
+    case ClassifierPath::Avx2: return "avx2";
+    case ClassifierPath::Portable: break;
+  }
+  return "portable";
+}
+
+std::size_t ClassifyBlockOn(ClassifierPath path, const std::uint8_t* records, std::size_t count,
+                            std::uint8_t* expected, std::uint64_t* damaged) {
+  return RunPath(path, records, count, expected, damaged);
+}
+
+std::size_t ClassifyBlock(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
+                          std::uint64_t* damaged) {
+  return RunPath(FastestPath(), records, count, expected, damaged);
+}
+
+}  // namespace zrecfix

@@ -1,0 +1,38 @@
+// The record rule over a block of records at once, for the file pass. Per record it yields what
+// ClassifyRecord yields: the expected check byte, and whether the record is damaged (a record
+// that is not damaged is good when its check byte is the expected one, else unmatched).
+// ClassifyRecord stays the reference; the tests hold every path here equal to it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zrecfix {
+
+// The ways the block can be classified. Portable works everywhere; the others use byte shuffles
+// of the processor and exist only where it has them.
+enum class ClassifierPath { Portable, Ssse3, Avx2 };
+
+// The number of 64-bit words that hold one damaged flag for each of `count` records.
+constexpr std::size_t DamagedWords(std::size_t count) { return (count + 63) / 64; }
+
+// Classifies the `count` records at `records` (16 bytes each, one after another, any alignment).
+// Stores record i's expected check byte in expected[i], and sets bit i % 64 of damaged[i / 64]
+// when record i is damaged and clears it otherwise (`damaged` holds DamagedWords(count) words,
+// bits past `count` end up clear). Returns the number of damaged records. Reads `records` only.
+// Uses the fastest path this processor has.
+std::size_t ClassifyBlock(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
+                          std::uint64_t* damaged);
+
+// The same on `path`, which must be one of AvailableClassifierPaths().
+std::size_t ClassifyBlockOn(ClassifierPath path, const std::uint8_t* records, std::size_t count,
+                            std::uint8_t* expected, std::uint64_t* damaged);
+
+// The paths this processor can run, Portable first and the fastest last.
+std::vector<ClassifierPath> AvailableClassifierPaths();
+
+// A short name of `path` for reports: "portable", "ssse3", "avx2".
+const char* ClassifierPathName(ClassifierPath path);
+
+}  // namespace zrecfix

@@ -1,0 +1,23 @@
+// The kernels behind ClassifyBlock. Each takes records from index 0 of `records` and stops at
+// the last whole group of its width, ORing damaged flags into words the caller has cleared, and
+// returns how many records it took; the portable kernel takes every record from `first` on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zrecfix::detail {
+
+void ClassifyPortable(const std::uint8_t* records, std::size_t first, std::size_t count,
+                      std::uint8_t* expected, std::uint64_t* damaged);
+
+// Whether this processor can run the shuffle kernels; false where they are not built.
+bool CpuHasSsse3();
+bool CpuHasAvx2();
+
+std::size_t ClassifySsse3(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
+                          std::uint64_t* damaged);
+std::size_t ClassifyAvx2(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
+                         std::uint64_t* damaged);
+
+}  // namespace zrecfix::detail
