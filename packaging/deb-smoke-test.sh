@@ -1,0 +1,113 @@
+#!/bin/sh
+# Installs the .deb on this machine as a user would, starts the installed program on a display of
+# its own (Xvfb) and offscreen, and removes the package again, also when a step fails.
+#   deb-smoke-test.sh DEB VERSION
+# Installing needs root; as anyone else, and where zrecfix is installed already (it is not ours to
+# remove), the test is skipped with exit code 77.
+set -eu
+deb=$1 version=$2
+caption='Корректор USB zrec-файлов'
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Skipped: installing a package needs root."
+  exit 77
+fi
+if dpkg-query -W -f='${Status}\n' zrecfix 2>/dev/null | grep -q ' installed$'; then
+  echo "Skipped: a zrecfix package is installed on this machine already."
+  exit 77
+fi
+
+fail() {
+  echo "$*" >&2
+  exit 1
+}
+
+# What the package says of itself and what it carries.
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package is not version $version"
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libc6 libstdc++6; do
+  printf '%s\n' "$depends" | grep -q "\\b$needed\\b" || fail "the package does not depend on $needed"
+done
+contents=$(dpkg-deb -c "$deb")
+for file in ./usr/bin/zrecfix ./usr/share/applications/zrecfix.desktop \
+    ./usr/share/icons/hicolor/48x48/apps/zrecfix.png ./usr/share/doc/zrecfix/user-guide.ru.md; do
+  printf '%s\n' "$contents" | grep -q " $file\$" || fail "the package lacks $file"
+done
+
+work=$(mktemp -d)
+program_pid= xvfb_pid=
+cleanup() {
+  status=$?
+  [ -z "$program_pid" ] || { kill -KILL "$program_pid" 2>/dev/null || true; }
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -q zrecfix >/dev/null 2>&1 ||
+    { echo "could not remove the zrecfix package" >&2; status=1; }
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" ||
+  fail "apt-get could not install $deb"
+for file in /usr/bin/zrecfix /usr/share/applications/zrecfix.desktop \
+    /usr/share/doc/zrecfix/user-guide.ru.md; do
+  [ -e "$file" ] || fail "$file is not installed"
+done
+
+# wait_for CONDITION...: polls the command until it succeeds; fails after a generous while.
+wait_for() {
+  tries=0
+  until "$@"; do
+    tries=$((tries + 1))
+    [ "$tries" -le 600 ] || return 1
+    kill -0 "$program_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+}
+catches_terminate() {
+  caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$program_pid/status" 2>/dev/null)
+  [ -n "$caught" ] && [ $(( (0x$caught >> 14) & 1 )) -eq 1 ]  # bit 14: SIGTERM (15)
+}
+window_shown() {
+  xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\""
+}
+# stop_program: SIGTERM closes the window as its close box does; the program must end with 0.
+stop_program() {
+  kill -TERM "$program_pid"
+  status=0
+  wait "$program_pid" || status=$?
+  program_pid=
+  [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+}
+
+# On a display: the program as the menu entry starts it.
+display_file=$work/display
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+tries=0
+while [ ! -s "$display_file" ]; do
+  tries=$((tries + 1))
+  { [ "$tries" -le 300 ] && kill -0 "$xvfb_pid" 2>/dev/null; } || fail "Xvfb did not start"
+  sleep 0.1
+done
+DISPLAY=:$(head -n 1 "$display_file")
+export DISPLAY
+QT_QPA_PLATFORM=xcb /usr/bin/zrecfix &
+program_pid=$!
+wait_for window_shown ||
+  fail "the installed program showed no window \"$caption\""
+stop_program
+
+# Offscreen: a copy beside a Data folder, as the user guide tells.
+mkdir "$work/stick" "$work/stick/Data"
+cp /usr/bin/zrecfix "$work/stick/"
+unset DISPLAY
+QT_QPA_PLATFORM=offscreen "$work/stick/zrecfix" &
+program_pid=$!
+wait_for catches_terminate || fail "the copied program did not come up offscreen"
+stop_program
+echo "The package installs, its program starts on a display and offscreen, and it is removed."
