@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,16 +36,30 @@ TEST(UserGuide, ShowsEveryReportTextAsTheReportWritesIt) {
   }
 }
 
+// The versions in "zrecfix-X.Y.Z" and "zrecfix_X.Y.Z": after the separator, digits and dots.
+std::vector<std::string> PackageVersions(const std::string& text) {
+  std::vector<std::string> versions;
+  for (std::size_t at = text.find("zrecfix"); at != std::string::npos;
+       at = text.find("zrecfix", at + 1)) {
+    std::size_t start = at + 7;
+    if (start >= text.size() || (text[start] != '-' && text[start] != '_')) continue;
+    std::size_t end = ++start;
+    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
+    while (end > start && text[end - 1] == '.') --end;  // a full stop after the name
+    if (end > start && text[start] >= '0' && text[start] <= '9') {
+      versions.push_back(text.substr(start, end - start));
+    }
+  }
+  return versions;
+}
+
 TEST(Readme, StatesTheProjectVersion) {
   const std::string readme = ReadText(ZRECFIX_README);
   ASSERT_FALSE(readme.empty()) << ZRECFIX_README;
   EXPECT_NE(readme.find("\nVersion " ZRECFIX_VERSION "\n"), std::string::npos)
       << "README.md should have the line \"Version " ZRECFIX_VERSION "\"";
   // The package names it gives carry the same version.
-  const std::regex package_name(R"(zrecfix[-_](\d+\.\d+\.\d+))");
-  for (std::sregex_iterator it(readme.begin(), readme.end(), package_name), end; it != end; ++it) {
-    EXPECT_EQ((*it)[1].str(), ZRECFIX_VERSION) << (*it)[0].str();
-  }
+  for (const std::string& version : PackageVersions(readme)) EXPECT_EQ(version, ZRECFIX_VERSION);
 }
 
 }  // namespace
