@@ -10,17 +10,13 @@
 namespace zrecfix {
 namespace detail {
 
-// Branch-free: the damaged flag is computed, not decided, so a mix of verdicts costs nothing in
-// mispredictions.
 void ClassifyPortable(const std::uint8_t* records, std::size_t first, std::size_t count,
                       std::uint8_t* expected, std::uint64_t* damaged) {
   for (std::size_t i = first; i < count; ++i) {
     const std::uint8_t* record = records + i * kRecordSize;
     const std::uint8_t e = ExpectedCheckByte(record);
-    const std::uint8_t stored = record[kCheckByteIndex];
     expected[i] = e;
-    const std::uint64_t is_damaged =
-        static_cast<std::uint64_t>(stored == (e & kDamagedMask)) & static_cast<std::uint64_t>(stored != e);
+    const auto is_damaged = static_cast<std::uint64_t>(IsDamagedForm(record[kCheckByteIndex], e));
     damaged[i / 64] |= is_damaged << (i % 64);
   }
 }
@@ -28,21 +24,6 @@ void ClassifyPortable(const std::uint8_t* records, std::size_t first, std::size_
 }  // namespace detail
 
 namespace {
-
-std::size_t RunPath(ClassifierPath path, const std::uint8_t* records, std::size_t count,
-                    std::uint8_t* expected, std::uint64_t* damaged) {
-  std::fill_n(damaged, DamagedWords(count), std::uint64_t{0});
-  std::size_t done = 0;
-  switch (path) {
-    case ClassifierPath::Avx2: done = detail::ClassifyAvx2(records, count, expected, damaged); break;
-    case ClassifierPath::Ssse3: done = detail::ClassifySsse3(records, count, expected, damaged); break;
-    case ClassifierPath::Portable: break;
-  }
-  detail::ClassifyPortable(records, done, count, expected, damaged);
-  std::size_t found = 0;
-  for (std::size_t w = 0; w < DamagedWords(count); ++w) found += static_cast<std::size_t>(std::popcount(damaged[w]));
-  return found;
-}
 
 ClassifierPath FastestPath() {
   // Asked once; the answer cannot change while the program runs.
@@ -70,12 +51,22 @@ const char* ClassifierPathName(ClassifierPath path) {
 
 std::size_t ClassifyBlockOn(ClassifierPath path, const std::uint8_t* records, std::size_t count,
                             std::uint8_t* expected, std::uint64_t* damaged) {
-  return RunPath(path, records, count, expected, damaged);
+  std::fill_n(damaged, DamagedWords(count), std::uint64_t{0});
+  std::size_t done = 0;  // records the vector path took; the portable one does the rest
+  switch (path) {
+    case ClassifierPath::Avx2: done = detail::ClassifyAvx2(records, count, expected, damaged); break;
+    case ClassifierPath::Ssse3: done = detail::ClassifySsse3(records, count, expected, damaged); break;
+    case ClassifierPath::Portable: break;
+  }
+  detail::ClassifyPortable(records, done, count, expected, damaged);
+  std::size_t found = 0;
+  for (std::size_t w = 0; w < DamagedWords(count); ++w) found += static_cast<std::size_t>(std::popcount(damaged[w]));
+  return found;
 }
 
 std::size_t ClassifyBlock(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
                           std::uint64_t* damaged) {
-  return RunPath(FastestPath(), records, count, expected, damaged);
+  return ClassifyBlockOn(FastestPath(), records, count, expected, damaged);
 }
 
 }  // namespace zrecfix

@@ -8,6 +8,7 @@
 
 #include "core/record.h"
 #include "core/record_rule_tables.h"
+#include "testing/records.h"
 
 namespace zrecfix {
 namespace {
@@ -36,16 +37,7 @@ Records MixedRecords() {
     }
     Append(records, record);
   }
-  for (std::size_t position = 0; position < kRecordSize; ++position) {
-    for (unsigned value = 0; value < 256; ++value) {
-      for (std::uint8_t fill : {std::uint8_t{0x00}, std::uint8_t{0xFF}}) {
-        DataRecord record;
-        record.bytes.fill(fill);
-        record.bytes[position] = static_cast<std::uint8_t>(value);
-        Append(records, record);
-      }
-    }
-  }
+  for (const DataRecord& record : testing::CornerRecords()) Append(records, record);
   for (unsigned value = 0; value < 256; ++value) {
     DataRecord record{};
     record.bytes[kLooseByteIndex] = static_cast<std::uint8_t>(value);

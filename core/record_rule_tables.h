@@ -51,10 +51,17 @@ inline std::uint8_t ExpectedCheckByte(const std::uint8_t* record) {
   return crc;
 }
 
+// Whether a check byte `stored` is the damaged form of `expected`. Computed with no branch, so a
+// mix of verdicts costs bulk work nothing in mispredictions.
+inline bool IsDamagedForm(std::uint8_t stored, std::uint8_t expected) {
+  return static_cast<bool>(static_cast<unsigned>(stored == (expected & kDamagedMask)) &
+                           static_cast<unsigned>(stored != expected));
+}
+
 // The verdict for a record whose check byte is `stored` and whose expected one is `expected`.
 inline RecordVerdict VerdictFor(std::uint8_t stored, std::uint8_t expected) {
   if (stored == expected) return RecordVerdict::Good;
-  if (stored == (expected & kDamagedMask)) return RecordVerdict::Damaged;
+  if (IsDamagedForm(stored, expected)) return RecordVerdict::Damaged;
   return RecordVerdict::Unmatched;
 }
 

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "testing/records.h"
+
 namespace zrecfix {
 namespace {
 
@@ -28,16 +30,7 @@ TEST(RecordRuleTables, AgreeWithTheReferenceOverRandomRecords) {
 }
 
 TEST(RecordRuleTables, AgreeWithTheReferenceForEveryValueAtEveryPosition) {
-  for (std::size_t position = 0; position < kRecordSize; ++position) {
-    for (unsigned value = 0; value < 256; ++value) {
-      for (std::uint8_t fill : {std::uint8_t{0x00}, std::uint8_t{0xFF}}) {
-        DataRecord record;
-        record.bytes.fill(fill);
-        record.bytes[position] = static_cast<std::uint8_t>(value);
-        ExpectSameAsReference(record);
-      }
-    }
-  }
+  for (const DataRecord& record : testing::CornerRecords()) ExpectSameAsReference(record);
 }
 
 }  // namespace

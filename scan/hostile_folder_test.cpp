@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "scan/folder_scan.h"
 #include "scan/report_texts.h"
+#include "testing/faulty_file_system.h"
 #include "testing/records.h"
 #include "testing/temp_folder.h"
 
@@ -25,55 +25,6 @@ using testing::TempFolder;
 
 const std::string kEll(kEllipsis);
 const char* const kName = "00001-010120-120000.zrec";
-
-// The real file system, with a hook that runs just before a file is opened and one that runs
-// right after an open file's size has been taken.
-class ChangingFileSystem final : public platform::FileSystem {
- public:
-  std::function<void(const std::string&)> before_open = [](const std::string&) {};
-  std::function<void(const std::string&)> after_size = [](const std::string&) {};
-
-  std::unique_ptr<platform::File> OpenFile(const std::string& path,
-                                           platform::FileAccess access) override {
-    before_open(path);
-    auto real = platform::NativeFileSystem().OpenFile(path, access);
-    if (!real) return nullptr;
-    return std::make_unique<HookedFile>(std::move(real), [this, path] { after_size(path); });
-  }
-  std::unique_ptr<platform::FolderListing> ListFolder(const std::string& folder,
-                                                      const std::string& pattern) override {
-    return platform::NativeFileSystem().ListFolder(folder, pattern);
-  }
-  bool IsFolder(const std::string& path) override {
-    return platform::NativeFileSystem().IsFolder(path);
-  }
-
- private:
-  class HookedFile final : public platform::File {
-   public:
-    HookedFile(std::unique_ptr<platform::File> real, std::function<void()> after_size)
-        : real_(std::move(real)), after_size_(std::move(after_size)) {}
-    bool Size(std::uint64_t& size) override {
-      bool ok = real_->Size(size);
-      after_size_();
-      return ok;
-    }
-    bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
-                std::size_t& done) override {
-      return real_->ReadAt(offset, buffer, count, done);
-    }
-    bool WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t count,
-                 std::size_t& done) override {
-      return real_->WriteAt(offset, data, count, done);
-    }
-    bool Flush() override { return real_->Flush(); }
-    bool Close() override { return real_->Close(); }
-
-   private:
-    std::unique_ptr<platform::File> real_;
-    std::function<void()> after_size_;
-  };
-};
 
 std::vector<std::string> CorrectScan(platform::FileSystem& file_system, const TempFolder& folder) {
   MemoryReportLines lines;
@@ -105,10 +56,11 @@ TEST(HostileFolder, OnlyNamesThatPassTheTestGetALine) {
 TEST(HostileFolder, AFileRemovedBeforeItsOpenIsNoAccess) {
   TempFolder folder;
   folder.Write(kName, MakeFile({Kind::Damaged}));
-  ChangingFileSystem file_system;
-  file_system.before_open = [](const std::string& path) {
+  testing::Faults changes;
+  changes.before_open = [](const std::string& path) {
     std::filesystem::remove(testing::PathOf(path));
   };
+  testing::FaultyFileSystem file_system(changes);
   EXPECT_EQ(CorrectScan(file_system, folder), std::vector<std::string>{kName + kEll + " Нет доступа"});
   EXPECT_FALSE(std::filesystem::exists(folder.path() / kName));  // not made again
 }
@@ -122,10 +74,11 @@ TEST(HostileFolder, AFileReplacedOrTruncatedBeforeItsOpenIsTakenAsItIsThen) {
   for (const auto& [now, outcome] : cases) {
     TempFolder folder;
     std::string path = folder.Write(kName, MakeFile({Kind::Damaged, Kind::Good, Kind::Damaged}));
-    ChangingFileSystem file_system;
-    file_system.before_open = [&now](const std::string& opened) {
+    testing::Faults changes;
+    changes.before_open = [&now](const std::string& opened) {
       testing::WriteAll(opened, MakeFile(now));
     };
+    testing::FaultyFileSystem file_system(changes);
     EXPECT_EQ(CorrectScan(file_system, folder), std::vector<std::string>{kName + kEll + outcome});
     EXPECT_EQ(ReadAll(path), RepairedFile(now));
   }
@@ -135,11 +88,12 @@ TEST(HostileFolder, AFileTruncatedDuringThePassIsAReadError) {
   TempFolder folder;
   const std::vector<Kind> kinds = {Kind::Damaged, Kind::Good, Kind::Damaged, Kind::Damaged};
   std::string path = folder.Write(kName, MakeFile(kinds));
-  ChangingFileSystem file_system;
-  file_system.after_size = [](const std::string& opened) {
+  testing::Faults changes;
+  changes.after_size = [](const std::string& opened) {
     std::error_code ignored;  // Windows refuses to cut a file it holds open; that is fine too
     std::filesystem::resize_file(testing::PathOf(opened), 2 * 16 + 7, ignored);
   };
+  testing::FaultyFileSystem file_system(changes);
   std::vector<std::string> lines = CorrectScan(file_system, folder);
   ASSERT_EQ(lines.size(), 1u);
   const Bytes on_disk = ReadAll(path);
@@ -159,12 +113,13 @@ TEST(HostileFolder, AFileGrowingDuringThePassIsCheckedUpToItsSizeAtTheOpen) {
   const std::vector<Kind> kinds = {Kind::Damaged, Kind::Good};
   std::string path = folder.Write(kName, MakeFile(kinds));
   const Bytes grown = MakeFile({Kind::Damaged, Kind::Good, Kind::Damaged, Kind::Damaged});
-  ChangingFileSystem file_system;
-  file_system.after_size = [&grown](const std::string& opened) {
+  testing::Faults changes;
+  changes.after_size = [&grown](const std::string& opened) {
     // Another writer may be kept out while the pass holds the file; append where allowed.
     std::ofstream out(testing::PathOf(opened), std::ios::binary | std::ios::app);
     out.write(reinterpret_cast<const char*>(grown.data()) + 32, 32);
   };
+  testing::FaultyFileSystem file_system(changes);
   std::vector<std::string> lines = CorrectScan(file_system, folder);
   const Bytes on_disk = ReadAll(path);
   EXPECT_EQ(lines, std::vector<std::string>{kName + kEll + " 1 ошибка"});

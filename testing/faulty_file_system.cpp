@@ -26,12 +26,13 @@ class FaultyFile final : public platform::File {
 
   bool Size(std::uint64_t& size) override {
     if (owner_.NextCallFails(Call::Size, path_) || owner_.faults().fail_size) return false;
-    return real_->Size(size);
+    const bool known = real_->Size(size);
+    if (owner_.faults().after_size) owner_.faults().after_size(path_);
+    return known;
   }
 
   bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
               std::size_t& done) override {
-    ++owner_.counts().reads;
     if (owner_.NextCallFails(Call::Read, path_, count)) {
       done = 0;
       return false;
@@ -52,9 +53,10 @@ class FaultyFile final : public platform::File {
 
   bool WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t count,
                std::size_t& done) override {
-    int number = ++owner_.counts().writes;
+    const bool fails = owner_.NextCallFails(Call::Write, path_, count);
+    const int number = owner_.CountOf(Call::Write);
     const Faults& faults = owner_.faults();
-    if (owner_.NextCallFails(Call::Write, path_, count) || faults.fail_write_number == number) {
+    if (fails || faults.fail_write_number == number) {
       done = 0;
       return false;
     }
@@ -63,7 +65,6 @@ class FaultyFile final : public platform::File {
   }
 
   bool Flush() override {
-    ++owner_.counts().flushes;
     if (owner_.NextCallFails(Call::Flush, path_) || owner_.faults().fail_flush) return false;
     return real_->Flush();
   }
@@ -71,7 +72,6 @@ class FaultyFile final : public platform::File {
   bool Close() override {
     if (closed_) return true;
     closed_ = true;
-    ++owner_.counts().closes;
     bool fails = owner_.NextCallFails(Call::Close, path_);
     bool closed = real_->Close();  // the handle goes either way, as a failed close leaves it
     return closed && !fails;
@@ -126,10 +126,21 @@ bool FaultyFileSystem::NextCallFails(Call call, const std::string& path, std::si
   return fails;
 }
 
+int FaultyFileSystem::CountOf(Call call) const {
+  int count = 0;
+  for (const LoggedCall& logged : log_) count += logged.call == call ? 1 : 0;
+  return count;
+}
+
+CallCounts FaultyFileSystem::calls() const {
+  return {CountOf(Call::Open), CountOf(Call::Read), CountOf(Call::Write), CountOf(Call::Flush),
+          CountOf(Call::Close)};
+}
+
 std::unique_ptr<platform::File> FaultyFileSystem::OpenFile(const std::string& path,
                                                            platform::FileAccess access) {
-  ++counts_.opens;
   if (NextCallFails(Call::Open, path)) return nullptr;
+  if (faults_.before_open) faults_.before_open(path);
   std::unique_ptr<platform::File> real = platform::NativeFileSystem().OpenFile(path, access);
   if (!real) return nullptr;
   return std::make_unique<FaultyFile>(std::move(real), path, *this);

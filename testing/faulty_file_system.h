@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ struct Faults {
   // The n-th call of any kind (from 1) fails, and with `fail_later_calls` every call after it.
   std::optional<int> fail_call_number;
   bool fail_later_calls = false;
+  // Someone else at work on a file: run with its path just before it is opened, and right after
+  // an open file's size has been taken.
+  std::function<void(const std::string&)> before_open;
+  std::function<void(const std::string&)> after_size;
 };
 
 struct CallCounts {
@@ -57,18 +62,20 @@ class FaultyFileSystem final : public platform::FileSystem {
                                                       const std::string& pattern) override;
   bool IsFolder(const std::string& path) override;
 
-  const CallCounts& calls() const { return counts_; }
+  // How many calls of each kind reached this file system, from the log.
+  CallCounts calls() const;
   const std::vector<LoggedCall>& log() const { return log_; }
 
   // Logs a call and says whether it is to fail by its number. For the file and listing wrappers.
   bool NextCallFails(Call call, const std::string& path, std::size_t bytes = 0);
 
-  Faults& faults() { return faults_; }
-  CallCounts& counts() { return counts_; }
+  // The number (from 1) of the calls of `call`'s kind logged so far.
+  int CountOf(Call call) const;
+
+  const Faults& faults() const { return faults_; }
 
  private:
   Faults faults_;
-  CallCounts counts_;
   std::vector<LoggedCall> log_;
 };
 

@@ -70,4 +70,19 @@ Bytes RepairedFile(const std::vector<Kind>& kinds) {
   return file;
 }
 
+std::vector<DataRecord> CornerRecords() {
+  std::vector<DataRecord> records;
+  for (std::size_t position = 0; position < kRecordSize; ++position) {
+    for (unsigned value = 0; value < 256; ++value) {
+      for (std::uint8_t fill : {std::uint8_t{0x00}, std::uint8_t{0xFF}}) {
+        DataRecord record;
+        record.bytes.fill(fill);
+        record.bytes[position] = static_cast<std::uint8_t>(value);
+        records.push_back(record);
+      }
+    }
+  }
+  return records;
+}
+
 }  // namespace zrecfix::testing

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "core/record.h"
 #include "testing/temp_folder.h"
 
 namespace zrecfix::testing {
@@ -21,5 +23,9 @@ Bytes MakeFile(const std::vector<Kind>& kinds);
 
 // What a correct pass leaves of MakeFile(kinds).
 Bytes RepairedFile(const std::vector<Kind>& kinds);
+
+// The records at the record rule's corners: a single byte of every value at every position,
+// over a fill of zeros and over a fill of 0xFF.
+std::vector<DataRecord> CornerRecords();
 
 }  // namespace zrecfix::testing
