@@ -1,6 +1,7 @@
 // One Check or Correct command without any window: what runs on the worker thread.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -11,11 +12,23 @@ namespace zrecfix {
 // The mode of a command from the Tag of the button that was clicked: any Tag but 0 checks only.
 inline bool CheckOnlyForTag(int tag) { return tag != 0; }
 
+// The Data folder among the entries of `parent` (ending with the path separator), ending with the
+// separator: the folder named exactly "Data", else the only folder whose name is "Data" in another
+// letter case (only where names tell cases apart can there be several). Files, whatever their
+// name, do not count. Nothing when there is no such folder or `parent` cannot be listed.
+std::optional<std::string> DataFolderIn(platform::FileSystem& file_system,
+                                        const std::string& parent);
+
 // The path of the Data folder beside the executable whose folder is `executable_folder` (ending
-// with the path separator): its long form, then the separator, "Data" and the separator. Where
-// names tell letter cases apart and no entry is named exactly "Data", the one entry whose name is
-// "Data" in another letter case is taken, if there is exactly one.
+// with the path separator): its long form, then the separator, the Data folder that DataFolderIn
+// finds there, or "Data" (which then is no folder), and the separator.
 std::string DataFolderPath(platform::FileSystem& file_system, const std::string& executable_folder);
+
+// Checks (and unless `check_only` repairs) the data files of the folder `folder` (ending with the
+// separator), one line each in `lines`; appends "Нет Data-папки" when `folder` is no folder and
+// "Нет USB zrec-файлов" when it holds no data file. Does not clear `lines`.
+void ScanDataFolder(platform::FileSystem& file_system, const std::string& folder,
+                    ReportLines& lines, bool check_only);
 
 // Clears `lines`, then checks (and unless `check_only` repairs) the data files of the Data folder
 // beside `executable_folder`, one line each; appends "Нет Data-папки" when there is no such

@@ -1,48 +1,88 @@
-// Where names tell letter cases apart, which entry is the Data folder.
+// Where names tell letter cases apart, which entry is the Data folder: folders only count.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "scan/report_texts.h"
+#include "testing/records.h"
 #include "testing/temp_folder.h"
 #include "ui/command/command.h"
 
 namespace zrecfix {
 namespace {
 
+using testing::Kind;
 using testing::TempFolder;
 
 struct CaseOfData {
   const char* name;
   std::vector<std::string> folders, files;
-  const char* taken;  // the entry the path leads to
+  std::vector<std::string> links_to_folders;  // symbolic links to a folder elsewhere
+  const char* taken;                          // the entry the path leads to
+};
+
+const CaseOfData kCases[] = {
+    {"exact name", {"Data", "data"}, {}, {}, "Data"},
+    {"one other case", {"DATA"}, {}, {}, "DATA"},
+    {"two other cases: neither", {"data", "DATA"}, {}, {}, "Data"},
+    {"a file named Data is no folder", {"data"}, {"Data"}, {}, "data"},
+    {"a file named DATA is no folder", {"data"}, {"DATA"}, {}, "data"},
+    {"files in two other cases", {"data"}, {"DATA", "dAtA", "Data"}, {}, "data"},
+    {"a file Data beside two folders: neither", {"data", "DATA"}, {"Data"}, {}, "Data"},
+    {"files only", {}, {"Data", "DATA"}, {}, "Data"},
+    {"a link to a folder counts as one", {}, {"Data"}, {"DATA"}, "DATA"},
+    {"nothing", {}, {"readme"}, {}, "Data"},
 };
 
 TEST(DataFolderPathPosix, ChoosesAmongLetterCases) {
-  const CaseOfData cases[] = {
-      {"exact name", {"Data", "data"}, {}, "Data"},
-      {"one other case", {"DATA"}, {}, "DATA"},
-      {"two other cases: neither", {"data", "DATA"}, {}, "Data"},
-      {"a file named exactly Data wins", {"data"}, {"Data"}, "Data"},
-      {"nothing", {}, {"readme"}, "Data"},
-  };
-  for (const CaseOfData& c : cases) {
+  for (const CaseOfData& c : kCases) {
     SCOPED_TRACE(c.name);
-    TempFolder beside;
+    TempFolder beside, elsewhere;
     for (const std::string& f : c.folders) std::filesystem::create_directory(beside.path() / f);
     for (const std::string& f : c.files) beside.Write(f, {});
+    for (const std::string& f : c.links_to_folders) {
+      std::filesystem::create_directory_symlink(elsewhere.path(), beside.path() / f);
+    }
     EXPECT_EQ(DataFolderPath(platform::NativeFileSystem(), beside.FolderPath()),
               beside.FolderPath() + c.taken + "/");
   }
 }
 
-TEST(RunCommandPosix, TwoOtherCasesAndNoExactOneIsNoDataFolder) {
+// The whole command over the same folders, with one data file in every folder: it reports the
+// folder's file, or that there is no Data folder.
+TEST(RunCommandPosix, ReportsTheFolderAmongLetterCases) {
+  const std::string name = "00001-010120-120000.zrec";
+  for (const CaseOfData& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempFolder beside, elsewhere;
+    for (const std::string& f : c.folders) {
+      std::filesystem::create_directory(beside.path() / f);
+      beside.Write(f + "/" + name, testing::MakeFile({Kind::Damaged}));
+    }
+    for (const std::string& f : c.files) beside.Write(f, testing::MakeFile({Kind::Damaged}));
+    for (const std::string& f : c.links_to_folders) {
+      elsewhere.Write(name, testing::MakeFile({Kind::Damaged}));
+      std::filesystem::create_directory_symlink(elsewhere.path(), beside.path() / f);
+    }
+    const bool found = std::filesystem::is_directory(beside.path() / c.taken);
+    MemoryReportLines lines;
+    RunCommand(platform::NativeFileSystem(), beside.FolderPath(), lines, true);
+    EXPECT_EQ(lines.lines(),
+              std::vector<std::string>{found ? name + std::string(kEllipsis) + OutcomeText(1)
+                                             : std::string(kNoDataFolder)});
+  }
+}
+
+TEST(DataFolderInPosix, IsNothingWithoutAFolder) {
   TempFolder beside;
-  std::filesystem::create_directory(beside.path() / "data");
-  std::filesystem::create_directory(beside.path() / "DATA");
-  MemoryReportLines lines;
-  RunCommand(platform::NativeFileSystem(), beside.FolderPath(), lines, true);
-  EXPECT_EQ(lines.lines(), std::vector<std::string>{std::string(kNoDataFolder)});
+  beside.Write("Data", {});
+  beside.Write("DATA", {});
+  EXPECT_EQ(DataFolderIn(platform::NativeFileSystem(), beside.FolderPath()), std::nullopt);
+  EXPECT_EQ(DataFolderIn(platform::NativeFileSystem(), beside.PathTo("missing") + "/"),
+            std::nullopt);
+  std::filesystem::create_directory(beside.path() / "dATa");
+  EXPECT_EQ(DataFolderIn(platform::NativeFileSystem(), beside.FolderPath()),
+            beside.FolderPath() + "dATa/");
 }
 
 }  // namespace
