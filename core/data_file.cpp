@@ -18,8 +18,8 @@ constexpr std::uint64_t kWritePageBytes = 4096;
 
 class FilePass {
  public:
-  FilePass(platform::File& file, bool check_only)
-      : file_(file), check_only_(check_only), buffer_(kBlockBytes) {}
+  FilePass(platform::File& file, bool check_only, FileProgress* progress)
+      : file_(file), check_only_(check_only), progress_(progress), buffer_(kBlockBytes) {}
 
   FileResult Run() {
     FileResult result = ReadAndRepair();
@@ -41,6 +41,7 @@ class FilePass {
                              ? HandleRecords(first, buffer_.data(), count)
                              : ReadOneByOne(first, count);
       if (error < 0) return error;
+      if (progress_) progress_->RecordsDone(first + count, records);
     }
     return damaged_;
   }
@@ -131,6 +132,7 @@ class FilePass {
 
   platform::File& file_;
   const bool check_only_;
+  FileProgress* const progress_;
   std::vector<std::uint8_t> buffer_;
   std::vector<std::uint8_t> expected_ = std::vector<std::uint8_t>(kBlockRecords);
   std::vector<std::uint64_t> damaged_bits_ = std::vector<std::uint64_t>(DamagedWords(kBlockRecords));
@@ -142,10 +144,15 @@ class FilePass {
 
 FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
                            bool check_only) {
+  return ProcessDataFile(file_system, path, check_only, nullptr);
+}
+
+FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
+                           bool check_only, FileProgress* progress) {
   auto access = check_only ? platform::FileAccess::ReadOnly : platform::FileAccess::ReadWrite;
   std::unique_ptr<platform::File> file = file_system.OpenFile(path, access);
   if (!file) return ErrNoAccess;
-  FileResult result = FilePass(*file, check_only).Run();
+  FileResult result = FilePass(*file, check_only, progress).Run();
   file->Close();  // after a successful flush nothing of the repairs depends on the close
   return result;
 }

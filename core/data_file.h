@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/file_progress.h"
 #include "platform/platform.h"
 
 namespace zrecfix {
@@ -23,6 +24,10 @@ inline constexpr FileResult ErrWrite = -3;     // a repair did not reach the fil
 // `check_only` the file is opened for reading only.
 FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
                            bool check_only);
+
+// The same, telling `progress` (unless it is null) after each block how many records are done.
+FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
+                           bool check_only, FileProgress* progress);
 
 // The same on the operating system's own file system.
 FileResult ProcessDataFile(const std::string& path, bool check_only);

@@ -2,12 +2,13 @@
 
 #include "core/data_file.h"
 #include "scan/data_file_name.h"
+#include "scan/progress_line.h"
 #include "scan/report_texts.h"
 
 namespace zrecfix {
 
 bool ProcessFolder(platform::FileSystem& file_system, const std::string& folder_path,
-                   ReportLines& lines, bool check_only) {
+                   ReportLines& lines, bool check_only, const SteadyNow& now) {
   bool found = false;
   std::unique_ptr<platform::FolderListing> listing =
       file_system.ListFolder(folder_path, std::string(kDataFilePattern));
@@ -19,12 +20,23 @@ bool ProcessFolder(platform::FileSystem& file_system, const std::string& folder_
     if (!ParseDataFileName(name, parsed)) continue;
     found = true;
     // The line shows the name while the file is worked on, then gets its outcome.
-    lines.Append(name + std::string(kEllipsis));
-    const FileResult result = ProcessDataFile(file_system, folder_path + name, check_only);
+    const std::string base = name + std::string(kEllipsis);
+    lines.Append(base);
+    ProgressLine progress(lines, base, now);
+    const FileResult result =
+        ProcessDataFile(file_system, folder_path + name, check_only, &progress);
     const std::size_t last = lines.Count() - 1;
-    lines.Replace(last, lines.Line(last) + OutcomeText(result));
+    // The outcome follows the name and the ellipsis, never a percentage the line showed.
+    const std::string before = progress.shown() ? base : lines.Line(last);
+    lines.Replace(last, before + OutcomeText(result));
+    if (progress.shown()) lines.ShowProgress(-1);
   }
   return found;
+}
+
+bool ProcessFolder(platform::FileSystem& file_system, const std::string& folder_path,
+                   ReportLines& lines, bool check_only) {
+  return ProcessFolder(file_system, folder_path, lines, check_only, SystemSteadyNow());
 }
 
 bool ProcessFolder(const std::string& folder_path, ReportLines& lines, bool check_only) {

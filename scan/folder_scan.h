@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "scan/progress_line.h"
 #include "scan/report_lines.h"
 
 namespace zrecfix {
@@ -12,7 +13,13 @@ namespace zrecfix {
 // each entry whose name passes ParseDataFileName appends "name…", checks the file (and unless
 // `check_only` repairs it) with ProcessDataFile, and completes the line with the outcome. Entries
 // come in the listing's order. Returns whether any data file was found; a listing that does not
-// start finds none and writes nothing. Never clears `lines`.
+// start finds none and writes nothing. Never clears `lines`. A file that takes long shows its
+// progress in its line meanwhile (ProgressLine, timed by `now`); its outcome then follows the
+// name and the ellipsis all the same, and ShowProgress(-1) tells that no progress shows any more.
+bool ProcessFolder(platform::FileSystem& file_system, const std::string& folder_path,
+                   ReportLines& lines, bool check_only, const SteadyNow& now);
+
+// The same timed by the system's steady clock.
 bool ProcessFolder(platform::FileSystem& file_system, const std::string& folder_path,
                    ReportLines& lines, bool check_only);
 

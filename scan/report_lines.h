@@ -24,6 +24,12 @@ class ReportLines {
   virtual std::string Line(std::size_t index) = 0;
   // Puts `line` in place of line `index` (from 0); `index` is below Count().
   virtual void Replace(std::size_t index, const std::string& line) = 0;
+
+  // How far the data file being worked on has come, as a whole percentage, while its line shows
+  // one; -1 once no progress shows any more. For programs that show progress somewhere besides
+  // the line (a taskbar button); the default does nothing. Wrappers that carry calls over to the
+  // main thread carry this one too.
+  virtual void ShowProgress([[maybe_unused]] int percent) {}
 };
 
 // Lines kept in memory, for callers without a window.

@@ -27,4 +27,10 @@ std::string OutcomeText(FileResult result) {
   return text;
 }
 
+std::string ProgressText(int percent) {
+  std::string text(" ");
+  text.append(std::to_string(percent)).append(kProgressSuffix);
+  return text;
+}
+
 }  // namespace zrecfix

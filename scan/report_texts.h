@@ -17,6 +17,10 @@ inline constexpr std::string_view kOutcomeNoAccess = " Нет доступа";
 inline constexpr std::string_view kOutcomeReadError = " Ошибка чтения";
 inline constexpr std::string_view kOutcomeWriteError = " Ошибка записи";
 
+// What follows the ellipsis while a long file is worked on: a blank, the whole percentage of its
+// records done, a blank and this.
+inline constexpr std::string_view kProgressSuffix = " %";
+
 // Folder-level messages of a command.
 inline constexpr std::string_view kNoDataFolder = "Нет Data-папки";
 inline constexpr std::string_view kNoDataFiles = "Нет USB zrec-файлов";
@@ -26,5 +30,8 @@ std::string_view ErrorWordEnding(std::uint64_t count);
 
 // What follows the ellipsis in a data file's line for `result`.
 std::string OutcomeText(FileResult result);
+
+// What follows the ellipsis while `percent` of a data file's records are done: " 37 %".
+std::string ProgressText(int percent);
 
 }  // namespace zrecfix

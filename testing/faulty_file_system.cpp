@@ -38,6 +38,7 @@ class FaultyFile final : public platform::File {
       return false;
     }
     const Faults& faults = owner_.faults();
+    if (faults.before_read) faults.before_read(path_);
     std::size_t allowed = count;
     bool fail = false;
     if (auto cut = CutInside(faults.fail_read_at_record, offset, count, 0)) {

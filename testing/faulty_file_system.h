@@ -35,6 +35,8 @@ struct Faults {
   // an open file's size has been taken.
   std::function<void(const std::string&)> before_open;
   std::function<void(const std::string&)> after_size;
+  // A slow device: run with the file's path before each read reaches it.
+  std::function<void(const std::string&)> before_read;
 };
 
 struct CallCounts {

@@ -65,7 +65,8 @@ class Handover {
 // Carries each call of the worker over to `report` on the main thread and waits for it there.
 class TMainThreadLines final : public ReportLines {
  public:
-  TMainThreadLines(Handover& handover, ReportLines& report) : handover_(handover), report_(report) {}
+  TMainThreadLines(Handover& handover, ReportLines& report)
+      : handover_(handover), report_(report) {}
 
   void Clear() override {
     OnMainThread([&] { report_.Clear(); });
@@ -85,6 +86,9 @@ class TMainThreadLines final : public ReportLines {
   }
   void Replace(std::size_t index, const std::string& line) override {
     OnMainThread([&] { report_.Replace(index, line); });
+  }
+  void ShowProgress(int percent) override {
+    OnMainThread([&] { report_.ShowProgress(percent); });
   }
 
  private:

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "core/data_file.h"
+#include "testing/faulty_file_system.h"
+#include "testing/records.h"
+#include "testing/temp_folder.h"
+
+namespace zrecfix {
+namespace {
+
+using testing::Faults;
+using testing::FaultyFileSystem;
+using testing::Kind;
+using testing::TempFolder;
+
+class CollectedProgress final : public FileProgress {
+ public:
+  void RecordsDone(std::uint64_t done, std::uint64_t total) override {
+    calls.emplace_back(done, total);
+  }
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
+};
+
+std::string FileOfRecords(TempFolder& folder, std::size_t records) {
+  std::vector<Kind> kinds(records, Kind::Good);
+  for (std::size_t i = 0; i < records; i += 7) kinds[i] = Kind::Damaged;
+  return folder.Write("progress.zrec", testing::MakeFile(kinds));
+}
+
+TEST(ProcessDataFileProgress, GrowsToTheRecordCountInEitherMode) {
+  // Sizes around any block size up to a few hundred KiB: one record, a few, many blocks' worth.
+  for (std::size_t records : {1u, 64u, 4095u, 4096u, 4097u, 20000u}) {
+    for (bool check_only : {true, false}) {
+      TempFolder folder;
+      const std::string path = FileOfRecords(folder, records);
+      CollectedProgress progress;
+      platform::FileSystem& file_system = platform::NativeFileSystem();
+      EXPECT_EQ(ProcessDataFile(file_system, path, check_only, &progress),
+                static_cast<FileResult>((records + 6) / 7));
+      ASSERT_FALSE(progress.calls.empty()) << records;
+      std::uint64_t before = 0;
+      for (const auto& [done, total] : progress.calls) {
+        EXPECT_GT(done, before) << records;
+        EXPECT_EQ(total, records);
+        before = done;
+      }
+      EXPECT_EQ(progress.calls.back().first, records);
+    }
+  }
+}
+
+TEST(ProcessDataFileProgress, AFileWithoutAWholeRecordTellsNothing) {
+  TempFolder folder;
+  const std::string path = folder.Write("short.zrec", testing::Bytes(15, 0x11));
+  CollectedProgress progress;
+  platform::FileSystem& file_system = platform::NativeFileSystem();
+  EXPECT_EQ(ProcessDataFile(file_system, path, true, &progress), 0);
+  EXPECT_TRUE(progress.calls.empty());
+}
+
+TEST(ProcessDataFileProgress, StopsShortOfTheTotalWhenAReadFails) {
+  TempFolder folder;
+  const std::string path = FileOfRecords(folder, 20000);
+  Faults faults;
+  faults.fail_read_at_record = 15000;
+  FaultyFileSystem file_system(faults);
+  CollectedProgress progress;
+  EXPECT_EQ(ProcessDataFile(file_system, path, true, &progress), ErrRead);
+  for (const auto& [done, total] : progress.calls) EXPECT_LE(done, 15000u);
+}
+
+TEST(ProcessDataFileProgress, NoObserverIsFine) {
+  TempFolder folder;
+  const std::string path = FileOfRecords(folder, 100);
+  platform::FileSystem& file_system = platform::NativeFileSystem();
+  EXPECT_EQ(ProcessDataFile(file_system, path, false, nullptr), 15);
+}
+
+}  // namespace
+}  // namespace zrecfix

@@ -1,0 +1,18 @@
+// How far the pass over one data file has come, for a caller that shows it.
+#pragma once
+
+#include <cstdint>
+
+namespace zrecfix {
+
+// Told by the file pass after each block of records it has handled: `done` of the file's `total`
+// whole records. `done` grows from one call to the next and reaches `total` with the last block
+// of a pass that ends without an error; a file without a whole record gets no call. Called on the
+// thread that runs the pass; the pass knows nothing of what is shown.
+class FileProgress {
+ public:
+  virtual ~FileProgress() = default;
+  virtual void RecordsDone(std::uint64_t done, std::uint64_t total) = 0;
+};
+
+}  // namespace zrecfix

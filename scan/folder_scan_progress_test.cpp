@@ -1,0 +1,117 @@
+// Progress in a data file's line, on files made slow by a file system that moves a driven clock
+// at every read: no test here waits for real time.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scan/folder_scan.h"
+#include "scan/report_texts.h"
+#include "testing/faulty_file_system.h"
+#include "testing/records.h"
+#include "testing/temp_folder.h"
+
+namespace zrecfix {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::Kind;
+using testing::TempFolder;
+
+const std::string kName = "00001-010120-120000.zrec";
+const std::string kBase = kName + std::string(kEllipsis);
+
+// Every change the scan makes to the report, in order.
+class LoggedLines final : public ReportLines {
+ public:
+  void Clear() override { lines_.Clear(); }
+  void Append(const std::string& line) override {
+    lines_.Append(line);
+    changes.push_back(line);
+  }
+  std::size_t Count() override { return lines_.Count(); }
+  std::string Line(std::size_t index) override { return lines_.Line(index); }
+  void Replace(std::size_t index, const std::string& line) override {
+    lines_.Replace(index, line);
+    changes.push_back(line);
+  }
+  void ShowProgress(int percent) override { percents.push_back(percent); }
+
+  const std::vector<std::string>& lines() const { return lines_.lines(); }
+  std::vector<std::string> changes;
+  std::vector<int> percents;
+
+ private:
+  MemoryReportLines lines_;
+};
+
+struct SlowScan {
+  std::vector<std::string> changes;
+  std::vector<std::string> lines;
+  std::vector<int> percents;
+};
+
+// Scans a folder holding one data file of `records` records, every tenth one damaged, while each
+// read takes `read_ms` on the scan's clock.
+SlowScan ScanSlowly(std::size_t records, int read_ms, bool check_only) {
+  TempFolder folder;
+  std::vector<Kind> kinds(records, Kind::Good);
+  for (std::size_t i = 0; i < records; i += 10) kinds[i] = Kind::Damaged;
+  folder.Write(kName, testing::MakeFile(kinds));
+  std::chrono::steady_clock::time_point now{};
+  testing::Faults faults;
+  faults.before_read = [&](const std::string&) { now += milliseconds(read_ms); };
+  testing::FaultyFileSystem file_system(faults);
+  LoggedLines lines;
+  ProcessFolder(file_system, folder.FolderPath(), lines, check_only, [&] { return now; });
+  return {lines.changes, lines.lines(), lines.percents};
+}
+
+std::string Outcome(std::size_t records) {
+  return OutcomeText(static_cast<FileResult>((records + 9) / 10));
+}
+
+TEST(ProcessFolderProgress, ALongFileShowsGrowingPercentagesThenItsOutcomeAfterTheName) {
+  const std::size_t records = 300000;  // many reads whatever the pass's block size
+  for (bool check_only : {true, false}) {
+    SlowScan scan = ScanSlowly(records, 300, check_only);
+    const std::string outcome = kBase + Outcome(records);
+    EXPECT_EQ(scan.lines, std::vector<std::string>{outcome});
+    ASSERT_GE(scan.changes.size(), 3u);  // the name, at least one percentage, the outcome
+    EXPECT_EQ(scan.changes.front(), kBase);
+    EXPECT_EQ(scan.changes.back(), outcome);
+    // Between them, only percentages, each larger than the one before, each told to ShowProgress.
+    std::vector<int> shown;
+    for (std::size_t i = 1; i + 1 < scan.changes.size(); ++i) {
+      const std::string& change = scan.changes[i];
+      ASSERT_EQ(change.rfind(kBase, 0), 0u) << change;
+      const std::string rest = change.substr(kBase.size());
+      const int percent = std::stoi(rest);
+      EXPECT_EQ(rest, ProgressText(percent));
+      if (!shown.empty()) {
+        EXPECT_GT(percent, shown.back());
+      }
+      shown.push_back(percent);
+    }
+    shown.push_back(-1);
+    EXPECT_EQ(scan.percents, shown);
+  }
+}
+
+TEST(ProcessFolderProgress, QuickFilesReadAsBefore) {
+  struct Case {
+    std::size_t records;
+    int read_ms;
+  };
+  // One quick read; a few reads that stay under the delay together.
+  for (const Case& c : std::vector<Case>{{64, 400}, {64, 0}, {10000, 100}, {0, 1000}}) {
+    SlowScan scan = ScanSlowly(c.records, c.read_ms, true);
+    const std::string outcome =
+        kBase + (c.records == 0 ? std::string(kOutcomeOk) : Outcome(c.records));
+    EXPECT_EQ(scan.changes, (std::vector<std::string>{kBase, outcome})) << c.records;
+    EXPECT_TRUE(scan.percents.empty()) << c.records;
+  }
+}
+
+}  // namespace
+}  // namespace zrecfix
