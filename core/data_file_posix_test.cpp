@@ -1,6 +1,7 @@
-// The file pass against what only POSIX systems offer: FIFOs, sparse files, advisory locks and
-// users without rights.
+// The file pass against what only POSIX systems offer: FIFOs, symbolic links, sparse files,
+// advisory locks and users without rights.
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,46 @@ TEST(ProcessDataFilePosix, AFifoIsNoAccessAndDoesNotHang) {
   ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
   EXPECT_EQ(ProcessDataFile(path, true), ErrNoAccess);
   EXPECT_EQ(ProcessDataFile(path, false), ErrNoAccess);
+}
+
+// The kernel's own record of every open of `path`, from the watch's start on.
+class OpenWatch {
+ public:
+  explicit OpenWatch(const std::string& path)
+      : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+        watch_(::inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_MODIFY)) {}
+  ~OpenWatch() { ::close(fd_); }
+  bool Ready() const { return fd_ >= 0 && watch_ >= 0; }
+
+  // Whether an open or a change of the file was seen since the last call.
+  bool Seen() {
+    alignas(inotify_event) char events[4096];
+    bool seen = false;
+    while (::read(fd_, events, sizeof events) > 0) seen = true;
+    return seen;
+  }
+
+ private:
+  int fd_;
+  int watch_;
+};
+
+TEST(ProcessDataFilePosix, ASymbolicLinkIsNoAccessAndWhatItPointsToIsNeverOpened) {
+  TempFolder folder;
+  const Bytes content = MakeFile({Kind::Damaged, Kind::Good});
+  std::string target = folder.Write("document.txt", content);
+  std::string link = folder.PathTo("00001-010120-120000.zrec");
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  OpenWatch watch(target);
+  ASSERT_TRUE(watch.Ready());
+
+  EXPECT_EQ(ProcessDataFile(link, true), ErrNoAccess);
+  EXPECT_EQ(ProcessDataFile(link, false), ErrNoAccess);
+  EXPECT_FALSE(watch.Seen());
+  EXPECT_EQ(ReadAll(target), content);
+
+  EXPECT_EQ(ProcessDataFile(target, true), 1);  // the watch does see an open
+  EXPECT_TRUE(watch.Seen());
 }
 
 TEST(ProcessDataFilePosix, AFileLockedByAnotherOpenerIsNoAccess) {

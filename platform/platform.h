@@ -57,8 +57,10 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   // Opens an existing regular file, never creating it, so that while it is open others may read
-  // it but not write it. Null when the file is missing, is not a regular file, denies the access
-  // asked for, or is held by another opener in a way that clashes with it. Never blocks.
+  // it but not write it. Null when the file is missing, is not a regular file, is itself a
+  // symbolic link or another reparse point (what it points to is not opened; links in the folders
+  // above it are followed), denies the access asked for, or is held by another opener in a way
+  // that clashes with it. Never blocks.
   virtual std::unique_ptr<File> OpenFile(const std::string& path, FileAccess access) = 0;
 
   // Starts listing the entries of every kind in `folder` (which ends with the path separator)

@@ -35,28 +35,76 @@ std::vector<std::string> Scan(const TempFolder& folder, bool check_only) {
   return lines.lines();
 }
 
-TEST(HostileFolderPosix, LinksAreFollowedToRegularFilesOnly) {
-  TempFolder folder;
-  std::string target = folder.Write("target.bin", MakeFile({Kind::Damaged, Kind::Good}));
-  std::filesystem::create_directory(folder.path() / "sub");
-  auto link = [&](const char* name, const std::string& to) {
-    ASSERT_EQ(::symlink(to.c_str(), folder.PathTo(name).c_str()), 0) << name;
+TEST(HostileFolderPosix, LinksNamedLikeDataFilesAreNoAccessAndNeverFollowed) {
+  // A stick prepared by someone else may hold a link to any file of the user's; a repair must
+  // never reach it. Links are refused whatever they point to, in both modes alike.
+  TempFolder outside, folder;
+  const testing::Bytes content = MakeFile({Kind::Damaged, Kind::Good, Kind::Damaged});
+  std::string target = outside.Write("document.txt", content);
+  std::string data_file = folder.Write("00006-010120-120000.zrec", content);
+  std::filesystem::create_directory(outside.path() / "sub");
+  struct Link {
+    const char* name;
+    std::string to;
   };
-  link("00001-010120-120000.zrec", target);
-  link("00002-010120-120000.zrec", folder.PathTo("sub"));
-  link("00003-010120-120000.zrec", folder.PathTo("missing"));
-  link("00004-010120-120000.zrec", folder.PathTo("00005-010120-120000.zrec"));
-  link("00005-010120-120000.zrec", folder.PathTo("00004-010120-120000.zrec"));  // a loop
+  const Link links[] = {
+      {"00001-010120-120000.zrec", target},
+      {"00002-010120-120000.zrec", "00006-010120-120000.zrec"},  // to a data file beside it
+      {"00003-010120-120000.zrec", outside.PathTo("sub")},
+      {"00004-010120-120000.zrec", outside.PathTo("missing")},
+      {"00005-010120-120000.zrec", "00005-010120-120000.zrec"},  // a loop
+  };
+  for (const Link& link : links) {
+    ASSERT_EQ(::symlink(link.to.c_str(), folder.PathTo(link.name).c_str()), 0) << link.name;
+  }
+  for (bool check_only : {true, false}) {
+    SCOPED_TRACE(check_only ? "check" : "correct");
+    std::vector<std::string> want;
+    for (const Link& link : links) want.push_back(link.name + kEll + " Нет доступа");
+    want.push_back("00006-010120-120000.zrec" + kEll + " 2 ошибки");
+    EXPECT_EQ(Scan(folder, check_only), want);
+  }
+  EXPECT_EQ(ReadAll(target), content);
+  EXPECT_EQ(ReadAll(data_file), RepairedFile({Kind::Damaged, Kind::Good, Kind::Damaged}));
+  for (const Link& link : links) {
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / link.name)) << link.name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(outside.path() / "missing"));
+}
 
-  EXPECT_EQ(Scan(folder, false), (std::vector<std::string>{
-                                      "00001-010120-120000.zrec" + kEll + " 1 ошибка",
-                                      "00002-010120-120000.zrec" + kEll + " Нет доступа",
-                                      "00003-010120-120000.zrec" + kEll + " Нет доступа",
-                                      "00004-010120-120000.zrec" + kEll + " Нет доступа",
-                                      "00005-010120-120000.zrec" + kEll + " Нет доступа"}));
-  EXPECT_EQ(ReadAll(target), RepairedFile({Kind::Damaged, Kind::Good}));
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "00001-010120-120000.zrec"));
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+TEST(HostileFolderPosix, AFolderOfNothingButALinkStillFoundADataFile) {
+  TempFolder outside, folder;
+  std::string target = outside.Write("document.txt", MakeFile({Kind::Damaged}));
+  ASSERT_EQ(::symlink(target.c_str(), folder.PathTo("00001-010120-120000.zrec").c_str()), 0);
+  MemoryReportLines lines;
+  EXPECT_TRUE(ProcessFolder(folder.FolderPath(), lines, false));
+  EXPECT_EQ(lines.lines(),
+            std::vector<std::string>{"00001-010120-120000.zrec" + kEll + " Нет доступа"});
+  EXPECT_EQ(ReadAll(target), MakeFile({Kind::Damaged}));
+}
+
+TEST(HostileFolderPosix, AFolderReachedThroughLinksIsScannedLikeAnyOther) {
+  // The Data folder itself may be a link (the user guide suggests one), and so may any folder
+  // above it: those links are the user's own.
+  TempFolder top;
+  std::filesystem::create_directories(top.path() / "real" / "stick" / "Data");
+  std::string path =
+      top.Write("real/stick/Data/00001-010120-120000.zrec", MakeFile({Kind::Damaged}));
+  std::filesystem::create_directory_symlink(top.path() / "real" / "stick", top.path() / "up");
+  std::filesystem::create_directory_symlink(top.path() / "real" / "stick" / "Data",
+                                            top.path() / "real" / "stick" / "Linked");
+  const std::string through[] = {top.PathTo("up/Data") + "/", top.PathTo("up/Linked") + "/"};
+  for (const std::string& folder : through) {
+    SCOPED_TRACE(folder);
+    testing::WriteAll(path, MakeFile({Kind::Damaged}));
+    MemoryReportLines check, correct;
+    EXPECT_TRUE(ProcessFolder(folder, check, true));
+    EXPECT_TRUE(ProcessFolder(folder, correct, false));
+    const std::string line = "00001-010120-120000.zrec" + kEll + " 1 ошибка";
+    EXPECT_EQ(check.lines(), std::vector<std::string>{line});
+    EXPECT_EQ(correct.lines(), std::vector<std::string>{line});
+    EXPECT_EQ(ReadAll(path), RepairedFile({Kind::Damaged}));
+  }
 }
 
 TEST(HostileFolderPosix, AFifoAndASocketAreNoAccessAndNothingHangs) {

@@ -99,9 +99,12 @@ class PosixFileSystem final : public FileSystem {
  public:
   std::unique_ptr<File> OpenFile(const std::string& path, FileAccess access) override {
     // O_NONBLOCK: a FIFO or a device named like a data file must not hang the open; such
-    // entries are refused right after by the regular-file test.
+    // entries are refused right after by the regular-file test. O_NOFOLLOW: a data file is the
+    // folder's entry itself; a link there could lead a repair to any file of the user's, so it is
+    // refused (ELOOP) in both modes and what it points to is never opened. Links in the folders
+    // above the entry are still followed.
     int flags = (access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY |
-                O_CLOEXEC;
+                O_NOFOLLOW | O_CLOEXEC;
     int fd = ::open(path.c_str(), flags);
     if (fd < 0) return nullptr;
     auto file = std::make_unique<PosixFile>(fd);

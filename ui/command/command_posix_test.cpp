@@ -85,5 +85,19 @@ TEST(DataFolderInPosix, IsNothingWithoutAFolder) {
             beside.FolderPath() + "dATa/");
 }
 
+TEST(RunCommandPosix, ADataFolderThatIsALinkIsScanned) {
+  // The user guide suggests a link named Data to the folder on the stick; only links named like
+  // data files inside it are refused.
+  TempFolder beside, stick;
+  std::string path =
+      stick.Write("00001-010120-120000.zrec", testing::MakeFile({testing::Kind::Damaged}));
+  std::filesystem::create_directory_symlink(stick.path(), beside.path() / "Data");
+  MemoryReportLines lines;
+  RunCommand(platform::NativeFileSystem(), beside.FolderPath(), lines, false);
+  EXPECT_EQ(lines.lines(), std::vector<std::string>{"00001-010120-120000.zrec" +
+                                                    std::string(kEllipsis) + " 1 ошибка"});
+  EXPECT_EQ(testing::ReadAll(path), testing::RepairedFile({testing::Kind::Damaged}));
+}
+
 }  // namespace
 }  // namespace zrecfix
