@@ -108,11 +108,21 @@ class Win32FileSystem final : public FileSystem {
   std::unique_ptr<File> OpenFile(const std::string& path, FileAccess access) override {
     DWORD desired = access == FileAccess::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
     // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open, as it must not.
-    HANDLE handle = ::CreateFileW(FileApiPath(path).c_str(), desired, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // FILE_FLAG_OPEN_REPARSE_POINT: a data file is the folder's entry itself. A symbolic link,
+    // junction or mount point there could lead a repair to any file of the user's, so the entry
+    // is opened as it is, what it points to never, and then refused. Links in the folders above
+    // it are still followed.
+    HANDLE handle =
+        ::CreateFileW(FileApiPath(path).c_str(), desired, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     auto file = std::make_unique<Win32File>(handle);
     if (::GetFileType(handle) != FILE_TYPE_DISK) return nullptr;  // a device or a pipe
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      return nullptr;
+    }
     return file;
   }
 
