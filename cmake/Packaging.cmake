@@ -1,31 +1,51 @@
 # The release packages, built by CPack from what `cmake --install` lays out: on Windows a ZIP of
-# the one executable and the user guide as plain text, on Linux a .deb of the program, its menu
-# entry, its icon and the user guide. The version is the project's, the same as in the Windows
-# VERSIONINFO.
+# the one executable, the user guide as plain text and the licence, on Linux a .deb of the program,
+# its menu entry, its icon, its manual page, the user guide and the copyright file and changelog
+# Debian asks for. The version is the project's, the same as in the Windows VERSIONINFO.
 include(GNUInstallDirs)
 
 set(ZRECFIX_USER_GUIDE ${PROJECT_SOURCE_DIR}/docs/user-guide.ru.md)
+set(ZRECFIX_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(ZRECFIX_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+
+# Notepad shows a text file as UTF-8 only with a byte order mark, and older ones only break
+# lines at CRLF; the guide is written once, in Markdown, and turned into plain text at build
+# time. Both builds make it: the ZIP carries it, and the document tests read it.
+set(ZRECFIX_PLAIN_GUIDE_NAME user-guide.ru.txt)
+set(ZRECFIX_PLAIN_GUIDE ${CMAKE_BINARY_DIR}/${ZRECFIX_PLAIN_GUIDE_NAME})
+add_custom_command(OUTPUT ${ZRECFIX_PLAIN_GUIDE}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${ZRECFIX_USER_GUIDE} -DTARGET=${ZRECFIX_PLAIN_GUIDE}
+          -P ${PROJECT_SOURCE_DIR}/packaging/plain-text-guide.cmake
+  DEPENDS ${ZRECFIX_USER_GUIDE} ${PROJECT_SOURCE_DIR}/packaging/plain-text-guide.cmake
+          ${PROJECT_SOURCE_DIR}/packaging/text-lines.cmake
+  COMMENT "Writing the user guide as plain text for Notepad" VERBATIM)
+add_custom_target(zrecfix_plain_guide ALL DEPENDS ${ZRECFIX_PLAIN_GUIDE})
+
+# No mailbox answers for the project yet: the address is a reserved name that can never reach
+# anyone (RFC 2606), so it cannot be mistaken for a real one. Replace it with a real address
+# before the package goes to an archive.
+set(ZRECFIX_MAINTAINER "zrecfix developers <zrecfix@example.invalid>")
 
 set(CPACK_PACKAGE_NAME zrecfix)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "zrecfix")
-set(CPACK_PACKAGE_CONTACT "zrecfix developers")
+set(CPACK_PACKAGE_CONTACT "${ZRECFIX_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_VERBATIM_VARIABLES ON)
 
 if(WIN32)
-  # Notepad shows a text file as UTF-8 only with a byte order mark, and older ones only break
-  # lines at CRLF; the guide is written once, in Markdown, and turned into that at build time.
-  set(ZRECFIX_PLAIN_GUIDE_NAME user-guide.ru.txt)
-  set(ZRECFIX_PLAIN_GUIDE ${CMAKE_BINARY_DIR}/${ZRECFIX_PLAIN_GUIDE_NAME})
-  add_custom_command(OUTPUT ${ZRECFIX_PLAIN_GUIDE}
-    COMMAND ${CMAKE_COMMAND} -DSOURCE=${ZRECFIX_USER_GUIDE} -DTARGET=${ZRECFIX_PLAIN_GUIDE}
-            -P ${PROJECT_SOURCE_DIR}/packaging/plain-text-guide.cmake
-    DEPENDS ${ZRECFIX_USER_GUIDE} ${PROJECT_SOURCE_DIR}/packaging/plain-text-guide.cmake
-    COMMENT "Writing the user guide as plain text for Notepad")
-  add_custom_target(zrecfix_plain_guide ALL DEPENDS ${ZRECFIX_PLAIN_GUIDE})
   install(FILES ${ZRECFIX_PLAIN_GUIDE} DESTINATION .)
+  # The licence with CRLF line ends and a .txt name, so a double click opens it in Notepad.
+  set(ZRECFIX_PLAIN_LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt)
+  add_custom_command(OUTPUT ${ZRECFIX_PLAIN_LICENSE}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${ZRECFIX_LICENSE} -DTARGET=${ZRECFIX_PLAIN_LICENSE}
+            -DMARKDOWN=OFF -P ${PROJECT_SOURCE_DIR}/packaging/plain-text-guide.cmake
+    DEPENDS ${ZRECFIX_LICENSE} ${PROJECT_SOURCE_DIR}/packaging/plain-text-guide.cmake
+            ${PROJECT_SOURCE_DIR}/packaging/text-lines.cmake
+    COMMENT "Writing the licence for Notepad" VERBATIM)
+  add_custom_target(zrecfix_plain_license ALL DEPENDS ${ZRECFIX_PLAIN_LICENSE})
+  install(FILES ${ZRECFIX_PLAIN_LICENSE} DESTINATION .)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME zrecfix-${PROJECT_VERSION}-windows)
@@ -34,6 +54,37 @@ if(WIN32)
   set(ZRECFIX_PACKAGE_FILE ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip)
 else()
   install(FILES ${ZRECFIX_USER_GUIDE} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  # What Debian asks of every package's documentation folder: the copyright file in its
+  # machine-readable form, made from LICENSE, and the changelog in Debian's form, made from
+  # CHANGELOG.md; compressed as Debian wants it (-9, and -n for no name or time stamp, so the
+  # same sources give the same bytes). The manual page likewise.
+  find_program(ZRECFIX_GZIP gzip REQUIRED)
+  set(deb_doc ${CMAKE_BINARY_DIR}/deb-doc)
+  add_custom_command(OUTPUT ${deb_doc}/copyright
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${ZRECFIX_LICENSE} -DTARGET=${deb_doc}/copyright
+            -P ${PROJECT_SOURCE_DIR}/packaging/debian-copyright.cmake
+    DEPENDS ${ZRECFIX_LICENSE} ${PROJECT_SOURCE_DIR}/packaging/debian-copyright.cmake
+            ${PROJECT_SOURCE_DIR}/packaging/text-lines.cmake
+    COMMENT "Writing the Debian copyright file" VERBATIM)
+  add_custom_command(OUTPUT ${deb_doc}/changelog.gz
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${ZRECFIX_CHANGELOG} -DTARGET=${deb_doc}/changelog
+            -DPACKAGE=zrecfix -DMAINTAINER=${ZRECFIX_MAINTAINER}
+            -P ${PROJECT_SOURCE_DIR}/packaging/debian-changelog.cmake
+    COMMAND ${ZRECFIX_GZIP} -9nf ${deb_doc}/changelog
+    DEPENDS ${ZRECFIX_CHANGELOG} ${PROJECT_SOURCE_DIR}/packaging/debian-changelog.cmake
+            ${PROJECT_SOURCE_DIR}/packaging/text-lines.cmake
+    COMMENT "Writing the Debian changelog" VERBATIM)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/zrecfix.1.in ${deb_doc}/man/zrecfix.1 @ONLY)
+  add_custom_command(OUTPUT ${deb_doc}/zrecfix.1.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${deb_doc}/man/zrecfix.1 ${deb_doc}/zrecfix.1
+    COMMAND ${ZRECFIX_GZIP} -9nf ${deb_doc}/zrecfix.1
+    DEPENDS ${deb_doc}/man/zrecfix.1
+    COMMENT "Compressing the manual page" VERBATIM)
+  add_custom_target(zrecfix_deb_doc ALL
+    DEPENDS ${deb_doc}/copyright ${deb_doc}/changelog.gz ${deb_doc}/zrecfix.1.gz)
+  install(FILES ${deb_doc}/copyright ${deb_doc}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${deb_doc}/zrecfix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -47,8 +98,10 @@ else()
   set(CPACK_DEBIAN_FILE_NAME zrecfix_${PROJECT_VERSION}_${ZRECFIX_DEB_ARCHITECTURE}.deb)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_PACKAGE_DESCRIPTION "Checks, and on request repairs, the check bytes of the zrec
-data files in the folder named Data beside the program, and shows one report
-line per file. Its user guide, in Russian, is in /usr/share/doc/zrecfix.")
+data files in a folder named Data and shows one report line per file. It takes
+the folder named on its command line or chosen with Open with, else the Data
+folder beside the program, else that of the one plugged-in stick that has one.
+Its user guide, in Russian, is in /usr/share/doc/zrecfix.")
   # The libraries the program links come from dpkg-shlibdeps; Qt's platform plugins are loaded
   # at run time, so no linker sees them, and the window needs one of them.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

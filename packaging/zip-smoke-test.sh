@@ -1,11 +1,12 @@
 #!/bin/sh
 # Unpacks the Windows ZIP as a user would and starts the program where it lies, under Wine.
-#   zip-smoke-test.sh CMAKE ZIP GUIDE_SOURCE GUIDE_NAME WINE_RUN RUN_UNDER_XVFB TEST
-# The ZIP must hold one folder with exactly zrecfix.exe and the guide, no DLL; the guide must be
-# the Markdown source with a UTF-8 byte order mark and CRLF line ends, as Notepad wants it. TEST
-# then drives the unpacked program.
+#   zip-smoke-test.sh CMAKE ZIP PLAIN_GUIDE PLAIN_LICENSE WINE_RUN RUN_UNDER_XVFB TEST
+# The ZIP must hold one folder with exactly zrecfix.exe, the guide and the licence, no DLL; the
+# guide and the licence must be the ones this build wrote for Notepad (a UTF-8 byte order mark
+# and CRLF line ends for the guide, CRLF for the licence). TEST then drives the unpacked program.
 set -eu
-cmake=$1 zip=$2 guide_source=$3 guide_name=$4 wine_run=$5 run_under_xvfb=$6 test=$7
+cmake=$1 zip=$2 plain_guide=$3 plain_license=$4 wine_run=$5 run_under_xvfb=$6 test=$7
+guide_name=$(basename "$plain_guide") license_name=$(basename "$plain_license")
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
@@ -13,7 +14,8 @@ trap 'exit 1' INT TERM
 (cd "$unpacked" && "$cmake" -E tar xf "$zip")
 
 folder=$(basename "$zip" .zip)
-expected=$(printf '%s\n' "$folder/$guide_name" "$folder/zrecfix.exe")
+expected=$(printf '%s\n' "$folder/$license_name" "$folder/$guide_name" "$folder/zrecfix.exe" |
+  LC_ALL=C sort)
 found=$(cd "$unpacked" && find . -mindepth 1 ! -type d | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$found" != "$expected" ]; then
   printf 'The ZIP should hold exactly:\n%s\nIt holds:\n%s\n' "$expected" "$found" >&2
@@ -25,13 +27,15 @@ if [ "$(head -c 3 "$guide" | od -An -tx1 | tr -d ' \n')" != efbbbf ]; then
   echo "$guide_name does not begin with a UTF-8 byte order mark" >&2
   exit 1
 fi
-if ! tail -c +4 "$guide" | awk '!/\r$/ { bare++ } END { exit bare > 0 }'; then
-  echo "$guide_name has a line that does not end in CRLF" >&2
-  exit 1
-fi
-if ! tail -c +4 "$guide" | tr -d '\r' | cmp -s - "$guide_source"; then
-  echo "$guide_name says something else than $guide_source" >&2
-  exit 1
-fi
+for text in "$guide" "$unpacked/$folder/$license_name"; do
+  if ! awk '!/\r$/ { bare++ } END { exit bare > 0 }' "$text"; then
+    echo "$(basename "$text") has a line that does not end in CRLF" >&2
+    exit 1
+  fi
+done
+# What the release document tests read is what ships.
+cmp -s "$guide" "$plain_guide" || { echo "$guide_name is not the guide this build wrote" >&2; exit 1; }
+cmp -s "$unpacked/$folder/$license_name" "$plain_license" ||
+  { echo "$license_name is not the licence this build wrote" >&2; exit 1; }
 
 "$run_under_xvfb" "$wine_run" "$unpacked/$folder/zrecfix.exe" "$test"

@@ -22,7 +22,8 @@ LINUX_BUILD_PACKAGES=(g++ cmake ninja-build googletest libboost-dev qt6-base-dev
 # What the Windows program is cross-built and tested with, and the displays the window tests use.
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 wine)
 DISPLAY_PACKAGES=(xvfb xauth)
-# The .deb takes its dependencies from dpkg-shlibdeps; its smoke test finds the window with xwininfo.
-RELEASE_PACKAGES=(dpkg-dev x11-utils)
+# The .deb takes its dependencies from dpkg-shlibdeps; its smoke test finds the window with xwininfo;
+# lintian, Debian's package checker, checks it.
+RELEASE_PACKAGES=(dpkg-dev x11-utils lintian)
 # The fuzzers are built with clang's libFuzzer.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
