@@ -19,9 +19,10 @@ install_missing() {
 # Qt needs a font to lay text out, even offscreen.
 LINUX_BUILD_PACKAGES=(g++ cmake ninja-build googletest libboost-dev qt6-base-dev libgl-dev
   fonts-dejavu-core)
-# What the Windows program is cross-built and tested with, and the displays the window tests use.
+# What the Windows program is cross-built and tested with, and the displays the window tests use;
+# xdotool presses keys in the Linux program's window there.
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 wine)
-DISPLAY_PACKAGES=(xvfb xauth)
+DISPLAY_PACKAGES=(xvfb xauth xdotool)
 # The .deb takes its dependencies from dpkg-shlibdeps; its smoke test finds the window with xwininfo;
 # lintian, Debian's package checker, checks it.
 RELEASE_PACKAGES=(dpkg-dev x11-utils lintian)

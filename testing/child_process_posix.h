@@ -1,0 +1,57 @@
+// Other programs a test starts: the program under test, a display server, an input tool. Each is
+// stopped and reaped when its object goes, and also when the test itself dies, so no run leaves a
+// process behind.
+#pragma once
+
+#include <sys/types.h>
+
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zrecfix::testing {
+
+class ChildProcess {
+ public:
+  // Starts `argv` (found on PATH when it names no folder) with `environment` ("NAME=value")
+  // added to the test's own. `stop_signal` ends the process when the object goes or the test
+  // dies. `kept_fd`, when not -1, stays open in the child under its own number. stderr goes to
+  // /dev/null when `quiet`. Fails the test (and gives a process that is not running) when the
+  // start fails.
+  ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+               int stop_signal = SIGKILL, int kept_fd = -1, bool quiet = false);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // Whether the process has ended; its wait status then goes to `status`. Never waits.
+  bool Ended(int& status);
+
+  // Sends `signal` and waits for the end; returns the wait status.
+  int Stop(int signal);
+
+ private:
+  pid_t pid_ = -1;
+  int stop_signal_;
+  int status_ = 0;
+  bool ended_ = true;
+};
+
+// An X server of the test's own on a display it picks itself (Xvfb -displayfd), stopped with
+// SIGTERM so it removes its lock and socket.
+class VirtualDisplay {
+ public:
+  VirtualDisplay();
+
+  // ":N", or empty when the server did not come up (the test has failed then).
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  std::unique_ptr<ChildProcess> server_;
+};
+
+}  // namespace zrecfix::testing
