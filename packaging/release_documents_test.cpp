@@ -150,6 +150,21 @@ TEST(Readme, StatesTheProjectVersion) {
   for (const std::string& version : PackageVersions(readme)) EXPECT_EQ(version, ZRECFIX_VERSION);
 }
 
+// Plain text says what the Markdown says, line by line (the guide has no fenced blocks, whose
+// fence lines would go): a line without marks stays as it is, a line with marks keeps its place.
+TEST(PlainGuide, KeepsEveryLineOfTheMarkdownGuide) {
+  const std::vector<std::string> markdown = Lines(ReadText(ZRECFIX_USER_GUIDE));
+  const std::string plain_text = ReadText(ZRECFIX_PLAIN_GUIDE);
+  ASSERT_GT(plain_text.size(), 3u) << ZRECFIX_PLAIN_GUIDE;
+  const std::vector<std::string> plain = Lines(plain_text.substr(3));
+  ASSERT_EQ(plain.size(), markdown.size());
+  for (std::size_t i = 0; i < markdown.size(); ++i) {
+    if (MarkdownMark(markdown[i]).empty()) {
+      EXPECT_EQ(plain[i], markdown[i]) << "line " << i + 1;
+    }
+  }
+}
+
 TEST(Changelog, NamesTheProjectVersionFirst) {
   const std::string changelog = ReadText(ZRECFIX_CHANGELOG);
   const std::size_t first = changelog.find("\n## ");
