@@ -19,6 +19,9 @@ constexpr int kMemoId = 100;
 constexpr int kCheckButtonId = 101;
 constexpr int kCorrectButtonId = 102;
 
+// The timer that brings the report control up to date with its lines.
+constexpr UINT_PTR kShowLinesTimer = 1;
+
 HFONT MakeFont() {
   // A negative height asks for the character height in pixels, as designed at 96 dpi; no
   // scaling to the screen follows.
@@ -59,7 +62,7 @@ bool TMainForm::Create() {
         static_cast<const Control*>(&CorrectButton)}) {
     control->SetFont(font_);
   }
-  lines_ = std::make_unique<MemoLines>(Memo.handle());
+  lines_ = std::make_unique<MemoLines>(Memo.handle(), handle(), kShowLinesTimer);
   focus_to_restore_ = CorrectButton.handle();
   return true;
 }
@@ -80,12 +83,14 @@ void TMainForm::CorrectButtonClick(const PushButton& sender) {
   try {
     RunWorkerSection([&] { command_(worker_lines, check_only); }, handle());
   } catch (...) {
+    lines_->ShowPending();
     // The buttons stay disabled for good; the window goes on working.
     state_ = State::Stopped;
     ReportError(std::current_exception());
     HonourDeferredClose();
     return;
   }
+  lines_->ShowPending();
   CheckButton.SetEnabled(true);
   CorrectButton.SetEnabled(true);
   state_ = State::Idle;
@@ -141,6 +146,9 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_COMMAND:
       OnCommandMessage(wparam, lparam);
+      return 0;
+    case WM_TIMER:
+      if (wparam == kShowLinesTimer && lines_) lines_->ShowPending();
       return 0;
     case DM_GETDEFID:
       // Enter clicks the focused button, else the default one.

@@ -1,5 +1,6 @@
 #include "ui/win32/memo_lines.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/win32/wide_text.h"
@@ -11,46 +12,71 @@ constexpr std::wstring_view kLineBreak = L"\r\n";
 
 }  // namespace
 
+MemoLines::~MemoLines() {
+  if (timer_armed_) ::KillTimer(timer_window_, timer_id_);
+}
+
 void MemoLines::Clear() {
   lines_.clear();
+  // Whatever the control holds goes at the next update, so a clear always empties it.
   shown_lengths_.clear();
   shown_total_ = 0;
-  ::SendMessageW(edit_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+  wipe_ = true;
+  Changed(0);
 }
 
 void MemoLines::Append(const std::string& line) {
-  std::wstring shown = platform::Widen(line);
-  const std::size_t length = shown.size();
-  if (!lines_.empty()) shown.insert(0, kLineBreak);
   lines_.push_back(line);
-  shown_lengths_.push_back(length);
-  ReplaceRange(shown_total_, 0, shown);
-  shown_total_ += shown.size();
+  Changed(lines_.size() - 1);
 }
 
 void MemoLines::Replace(std::size_t index, const std::string& line) {
   if (index >= lines_.size()) throw std::out_of_range("report line index");
-  const std::wstring shown = platform::Widen(line);
-  ReplaceRange(StartOf(index), shown_lengths_[index], shown);
-  shown_total_ = shown_total_ - shown_lengths_[index] + shown.size();
-  shown_lengths_[index] = shown.size();
   lines_[index] = line;
+  Changed(index);
 }
 
-std::size_t MemoLines::StartOf(std::size_t index) const {
-  // The last line, the one the scan completes, is found from the end without a walk.
-  if (index + 1 == lines_.size()) return shown_total_ - shown_lengths_[index];
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < index; ++i) start += shown_lengths_[i] + kLineBreak.size();
-  return start;
+void MemoLines::Changed(std::size_t index) {
+  first_stale_ = std::min(first_stale_, index);
+  const ULONGLONG now = ::GetTickCount64();
+  if (now - last_shown_ >= kShowIntervalMilliseconds) {
+    ShowPending();
+  } else if (!timer_armed_) {
+    const auto wait = static_cast<UINT>(kShowIntervalMilliseconds - (now - last_shown_));
+    timer_armed_ = ::SetTimer(timer_window_, timer_id_, wait, nullptr) != 0;
+    // Without a timer the control cannot wait: it is brought up to date now.
+    if (!timer_armed_) ShowPending();
+  }
 }
 
-void MemoLines::ReplaceRange(std::size_t start, std::size_t length,
-                             const std::wstring& text) const {
-  const auto from = static_cast<WPARAM>(start);
-  const auto to = static_cast<LPARAM>(start + length);
-  ::SendMessageW(edit_, EM_SETSEL, from, to);
+void MemoLines::ShowPending() {
+  if (timer_armed_) {
+    ::KillTimer(timer_window_, timer_id_);
+    timer_armed_ = false;
+  }
+  last_shown_ = ::GetTickCount64();
+  const std::size_t first = std::min(first_stale_, shown_lengths_.size());
+  if (!wipe_ && first == lines_.size() && first == shown_lengths_.size()) return;
+  // The stale lines are the scan's last ones: their place is found from the end without a walk.
+  std::size_t start = shown_total_;
+  for (std::size_t i = shown_lengths_.size(); i > first; --i) {
+    start -= shown_lengths_[i - 1] + (i - 1 > 0 ? kLineBreak.size() : 0);
+  }
+  std::wstring text;
+  shown_lengths_.resize(first);
+  for (std::size_t i = first; i < lines_.size(); ++i) {
+    const std::wstring shown = platform::Widen(lines_[i]);
+    if (i > 0) text += kLineBreak;
+    text += shown;
+    shown_lengths_.push_back(shown.size());
+  }
+  // Only the stale characters change, so the rest of the report is neither redrawn nor scrolled.
+  const LPARAM end = wipe_ ? -1 : static_cast<LPARAM>(shown_total_);  // -1: to the end
+  ::SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(start), end);
   ::SendMessageW(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  shown_total_ = start + text.size();
+  first_stale_ = lines_.size();
+  wipe_ = false;
 }
 
 }  // namespace zrecfix::win32

@@ -2,6 +2,12 @@
 // them joined by CRLF. Count, Line and Replace work on the kept lines, so a line the control
 // wraps on screen is still one line. Main thread only; the worker reaches it through
 // MainThreadReportLines.
+//
+// The control follows the kept lines at the display's pace rather than at every operation: a
+// change shows at once when the control was last brought up to date a while ago, else a timer of
+// the owner window brings it up to date a moment later. Changing a visible EDIT costs far more
+// than the scan's work on a small file (its scroll bar, under Wine), so a fast scan would wait on
+// the control; this way a burst of lines costs one update.
 #pragma once
 
 #include <windows.h>
@@ -16,8 +22,17 @@ namespace zrecfix::win32 {
 
 class MemoLines final : public ReportLines {
  public:
-  // `edit` is the multi-line EDIT control that shows the lines; it starts empty.
-  explicit MemoLines(HWND edit) : edit_(edit) {}
+  // The longest a change waits before the control shows it, in milliseconds.
+  static constexpr UINT kShowIntervalMilliseconds = 40;
+
+  // `edit` is the multi-line EDIT control that shows the lines; it starts empty. The timer
+  // `timer_id` of `timer_window` (a window of this thread) brings the control up to date; that
+  // window hands its WM_TIMER of this id to ShowPending.
+  MemoLines(HWND edit, HWND timer_window, UINT_PTR timer_id)
+      : edit_(edit), timer_window_(timer_window), timer_id_(timer_id) {}
+  ~MemoLines() override;
+  MemoLines(const MemoLines&) = delete;
+  MemoLines& operator=(const MemoLines&) = delete;
 
   void Clear() override;
   void Append(const std::string& line) override;
@@ -25,18 +40,27 @@ class MemoLines final : public ReportLines {
   std::string Line(std::size_t index) override { return lines_.at(index); }
   void Replace(std::size_t index, const std::string& line) override;
 
- private:
-  // Puts `text` in place of the control's characters [start, start + length); only those change,
-  // so the rest of the report is neither redrawn nor scrolled.
-  void ReplaceRange(std::size_t start, std::size_t length, const std::wstring& text) const;
+  // Brings the control up to date with the kept lines now.
+  void ShowPending();
 
-  // Where line `index` starts in the control's text, in UTF-16 units.
-  std::size_t StartOf(std::size_t index) const;
+ private:
+  // Notes that lines from `index` on differ from what the control shows, and shows them now or
+  // arms the timer.
+  void Changed(std::size_t index);
 
   HWND edit_;
+  HWND timer_window_;
+  UINT_PTR timer_id_;
+  bool timer_armed_ = false;
+  ULONGLONG last_shown_ = 0;  // GetTickCount64 at the last update of the control
+
   std::vector<std::string> lines_;
-  std::vector<std::size_t> shown_lengths_;  // each line's length in the control, in UTF-16 units
-  std::size_t shown_total_ = 0;             // the control's whole text length, separators included
+  // What the control shows: the first shown_lengths_.size() lines (their lengths in UTF-16
+  // units), of which those below first_stale_ still equal the kept ones.
+  std::vector<std::size_t> shown_lengths_;
+  std::size_t shown_total_ = 0;  // the control's whole text length, separators included
+  std::size_t first_stale_ = 0;
+  bool wipe_ = false;  // a clear came: the control's whole text goes at the next update
 };
 
 }  // namespace zrecfix::win32

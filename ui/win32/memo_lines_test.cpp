@@ -30,6 +30,7 @@ class MemoLinesTest : public ::testing::Test {
     return platform::Narrow(text);
   }
 
+  static constexpr UINT_PTR kTimer = 7;
   HWND parent_ = nullptr;
   ReportEdit memo_;
 };
@@ -84,9 +85,10 @@ TEST_F(MemoLinesTest, KeepsTheLinesAsAppendedAndShowsThemJoinedByCrLf) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoLines lines(memo_.handle());
+    MemoLines lines(memo_.handle(), parent_, kTimer);
     lines.Clear();
     c.operations(lines);
+    lines.ShowPending();
     ASSERT_EQ(lines.Count(), c.lines.size());
     std::string joined;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
@@ -99,15 +101,44 @@ TEST_F(MemoLinesTest, KeepsTheLinesAsAppendedAndShowsThemJoinedByCrLf) {
 
 TEST_F(MemoLinesTest, AWrappedLineStaysOneLine) {
   memo_.MoveTo(Box{4, 4, 80, 256});
-  MemoLines lines(memo_.handle());
+  MemoLines lines(memo_.handle(), parent_, kTimer);
   const std::string line = "12345-010124-120000.zrec… 111 ошибок and more words to wrap";
   lines.Append(line);
   lines.Append("next…");
   lines.Replace(1, "next…ok");
+  lines.ShowPending();
   EXPECT_GT(::SendMessageW(memo_.handle(), EM_GETLINECOUNT, 0, 0), 2);
   ASSERT_EQ(lines.Count(), 2u);
   EXPECT_EQ(lines.Line(0), line);
   EXPECT_EQ(Shown(), line + "\r\nnext…ok");
+}
+
+TEST_F(MemoLinesTest, TheControlCatchesUpByItselfWhileTheThreadServesItsMessages) {
+  MemoLines lines(memo_.handle(), parent_, kTimer);
+  std::string joined;
+  for (int i = 0; i < 200; ++i) {
+    const std::string line = std::to_string(i) + "…";
+    lines.Append(line);
+    lines.Replace(lines.Count() - 1, lines.Line(lines.Count() - 1) + "ok");
+    joined += (i == 0 ? "" : "\r\n") + line + "ok";
+  }
+  // The owner window hands its timer to the lines, as the main window does.
+  const ULONGLONG give_up = ::GetTickCount64() + 60'000;
+  while (Shown() != joined && ::GetTickCount64() < give_up) {
+    MSG message;
+    if (!::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+      continue;
+    }
+    if (message.message == WM_TIMER && message.hwnd == parent_ && message.wParam == kTimer) {
+      lines.ShowPending();
+    } else {
+      ::DispatchMessageW(&message);
+    }
+  }
+  EXPECT_EQ(Shown(), joined);
+  ASSERT_EQ(lines.Count(), 200u);
+  EXPECT_EQ(lines.Line(199), "199…ok");
 }
 
 }  // namespace
