@@ -2,11 +2,14 @@
 
 namespace zrecfix::win32 {
 
-BaseWindow::~BaseWindow() {
-  if (window_ != nullptr) {
-    ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    ::DestroyWindow(window_);
-  }
+BaseWindow::~BaseWindow() { Destroy(); }
+
+void BaseWindow::Destroy() {
+  if (window_ == nullptr) return;
+  HWND window = window_;
+  ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  window_ = nullptr;
+  ::DestroyWindow(window);
 }
 
 bool BaseWindow::Create(const wchar_t* class_name, const std::wstring& caption, DWORD style,

@@ -40,6 +40,11 @@ class BaseWindow {
 
   void ReportError(std::exception_ptr error) const;
 
+  // Destroys the window, if it is still there, without handing its last messages to
+  // HandleMessage; for a destructor that must see the window and its children gone before it
+  // frees what they use.
+  void Destroy();
+
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

@@ -33,6 +33,8 @@ HFONT MakeFont() {
 }  // namespace
 
 TMainForm::~TMainForm() {
+  // The controls use the font until they are gone; the window takes them with it.
+  Destroy();
   if (font_ != nullptr) ::DeleteObject(font_);
 }
 

@@ -109,6 +109,46 @@ TEST_F(MainFormTest, ACloseDuringACommandWaitsForItsEnd) {
   EXPECT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
+// What the window system destroys while the form goes, and whether the font was still alive then.
+struct Destruction {
+  HFONT font = nullptr;
+  std::vector<HWND> destroyed;
+  std::vector<bool> font_alive;
+};
+Destruction* watched = nullptr;
+
+LRESULT CALLBACK WatchDestruction(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HCBT_DESTROYWND && watched != nullptr) {
+    watched->destroyed.push_back(reinterpret_cast<HWND>(wparam));
+    watched->font_alive.push_back(::GetObjectType(watched->font) == OBJ_FONT);
+  }
+  return ::CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+TEST_F(MainFormTest, TheFontOutlivesTheControlsThatUseIt) {
+  Make([](ReportLines&, bool) {});
+  Destruction destruction;
+  destruction.font =
+      reinterpret_cast<HFONT>(::SendMessageW(form_->Memo.handle(), WM_GETFONT, 0, 0));
+  ASSERT_EQ(::GetObjectType(destruction.font), static_cast<DWORD>(OBJ_FONT));
+  const HWND window = form_->handle();
+  const std::vector<HWND> controls = {form_->Memo.handle(), form_->CheckButton.handle(),
+                                      form_->CorrectButton.handle()};
+  watched = &destruction;
+  HHOOK hook = ::SetWindowsHookExW(WH_CBT, &WatchDestruction, nullptr, ::GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  form_.reset();
+  ::UnhookWindowsHookEx(hook);
+  watched = nullptr;
+
+  // The window takes its controls with it; the hook hears of it before anything goes.
+  ASSERT_FALSE(destruction.destroyed.empty());
+  EXPECT_EQ(destruction.destroyed.front(), window);
+  for (bool alive : destruction.font_alive) EXPECT_TRUE(alive) << "a control outlived its font";
+  for (HWND control : controls) EXPECT_FALSE(::IsWindow(control));
+  EXPECT_EQ(::GetObjectType(destruction.font), 0u) << "the font is deleted in the end";
+}
+
 TEST_F(MainFormTest, ErrorMessagesComeFromStandardExceptionsOnly) {
   EXPECT_EQ(MessageOf(std::make_exception_ptr(std::runtime_error("text"))), "text");
   EXPECT_EQ(MessageOf(std::make_exception_ptr(42)), "");

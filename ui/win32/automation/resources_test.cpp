@@ -1,10 +1,16 @@
-// The resources the executable carries: manifest, icon and version.
+// What the executable carries: its resources (manifest, icon, version) and its header.
 #include <gtest/gtest.h>
 #include <windows.h>
+// imagehlp.h needs the types of windows.h before it.
+#include <imagehlp.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/win32/wide_text.h"
 
@@ -66,6 +72,60 @@ TEST_F(Resources, ManifestAsksForCommonControls6AndNoElevation) {
   EXPECT_NE(manifest.find("uiAccess=\"false\""), std::string::npos);
 }
 
+// The system's own reading of the manifest's compatibility section, as QueryActCtxW gives it: a
+// count, then one element per declared system. Windows 10 added a field to each element, so the
+// elements are searched for, not indexed.
+struct Compatibility {
+  DWORD count = 0;
+  std::string elements;
+  bool Declares(const GUID& id) const {
+    return elements.find(std::string(reinterpret_cast<const char*>(&id), sizeof id)) !=
+           std::string::npos;
+  }
+};
+
+Compatibility CompatibilityOf(const std::wstring& program) {
+  ACTCTXW request{};
+  request.cbSize = sizeof request;
+  request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+  request.lpSource = program.c_str();
+  request.lpResourceName = MAKEINTRESOURCEW(1);
+  HANDLE context = ::CreateActCtxW(&request);
+  if (context == INVALID_HANDLE_VALUE) return {};
+  Compatibility found;
+  SIZE_T needed = 0;
+  ::QueryActCtxW(0, context, nullptr, CompatibilityInformationInActivationContext, nullptr, 0,
+                 &needed);
+  std::string buffer(needed, '\0');
+  if (needed >= sizeof(DWORD) &&
+      ::QueryActCtxW(0, context, nullptr, CompatibilityInformationInActivationContext,
+                     buffer.data(), buffer.size(), &needed)) {
+    std::memcpy(&found.count, buffer.data(), sizeof found.count);
+    found.elements = buffer.substr(sizeof found.count);
+  }
+  ::ReleaseActCtx(context);
+  return found;
+}
+
+TEST_F(Resources, ManifestDeclaresEveryWindowsFromVistaTo11) {
+  struct System {
+    const char* name;
+    GUID id;
+  };
+  const std::vector<System> systems = {
+      {"Vista", {0xe2011457, 0x1546, 0x43c5, {0xa5, 0xfe, 0x00, 0x8d, 0xee, 0xe3, 0xd3, 0xf0}}},
+      {"7", {0x35138b9a, 0x5d96, 0x4fbd, {0x8e, 0x2d, 0xa2, 0x44, 0x02, 0x25, 0xf9, 0x3a}}},
+      {"8", {0x4a2f28e3, 0x53b9, 0x4441, {0xba, 0x9c, 0xd6, 0x9d, 0x4a, 0x4a, 0x6e, 0x38}}},
+      {"8.1", {0x1f676c76, 0x80e1, 0x4239, {0x95, 0xbb, 0x83, 0xd0, 0xf6, 0xd0, 0xda, 0x78}}},
+      {"10 and 11", {0x8e0f7a12, 0xbfb3, 0x4fe8, {0xb9, 0xa5, 0x48, 0xfd, 0x50, 0xa1, 0x5a, 0x9a}}},
+  };
+  const Compatibility declared = CompatibilityOf(path_);
+  EXPECT_EQ(declared.count, systems.size());
+  for (const System& system : systems) {
+    EXPECT_TRUE(declared.Declares(system.id)) << "Windows " << system.name;
+  }
+}
+
 TEST_F(Resources, MainIconIsOne32By32ImageIn32BitColour) {
   const std::string group = Resource(L"MAINICON", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
   ASSERT_GE(group.size(), 6 + sizeof(IconDirectoryEntry));
@@ -77,6 +137,31 @@ TEST_F(Resources, MainIconIsOne32By32ImageIn32BitColour) {
   EXPECT_EQ(entry.width, 32);
   EXPECT_EQ(entry.height, 32);
   EXPECT_EQ(entry.bit_count, 32);
+}
+
+TEST_F(Resources, HeaderAsksToRunFromSwapAndItsChecksumHolds) {
+  std::ifstream in(std::filesystem::path(path_), std::ios::binary);
+  std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(image.empty());
+  DWORD stored = 0, computed = 0;
+  const IMAGE_NT_HEADERS* headers =
+      ::CheckSumMappedFile(image.data(), static_cast<DWORD>(image.size()), &stored, &computed);
+  ASSERT_NE(headers, nullptr);
+  EXPECT_TRUE(headers->FileHeader.Characteristics & IMAGE_FILE_REMOVABLE_RUN_FROM_SWAP);
+  EXPECT_NE(stored, 0u);
+  EXPECT_EQ(stored, computed);
+
+  if (!ZRECFIX_PROGRAM_STRIPPED) GTEST_SKIP() << "only the release executable is stripped";
+  EXPECT_EQ(headers->FileHeader.PointerToSymbolTable, 0u);
+  EXPECT_EQ(headers->FileHeader.NumberOfSymbols, 0u);
+  const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(headers);
+  for (WORD i = 0; i < headers->FileHeader.NumberOfSections; ++i, ++section) {
+    const std::string name(reinterpret_cast<const char*>(section->Name),
+                           strnlen(reinterpret_cast<const char*>(section->Name), 8));
+    // Longer names, as those of the DWARF sections, stand in the symbol table as "/offset".
+    EXPECT_NE(name.rfind(".debug", 0), 0u) << name;
+    EXPECT_NE(name.rfind('/', 0), 0u) << name;
+  }
 }
 
 TEST_F(Resources, VersionNamesTheProduct) {
