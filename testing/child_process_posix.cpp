@@ -93,4 +93,8 @@ VirtualDisplay::VirtualDisplay() {
   name_ = ":" + number;
 }
 
+void VirtualDisplay::Stop() {
+  if (server_) server_->Stop(SIGTERM);
+}
+
 }  // namespace zrecfix::testing

@@ -49,6 +49,9 @@ class VirtualDisplay {
   // ":N", or empty when the server did not come up (the test has failed then).
   const std::string& name() const { return name_; }
 
+  // Ends the server now, as when a user's display goes away; its clients lose their connection.
+  void Stop();
+
  private:
   std::string name_;
   std::unique_ptr<ChildProcess> server_;

@@ -2,7 +2,8 @@
 // Return as a user would press it (the focus is on "Исправить" when the window opens) and killed
 // with SIGKILL part-way through the pass over a large file; the file then holds every byte as it
 // was except the check bytes of damaged records, each either as it was or repaired, and the
-// repaired ones come first in file order. A full pass afterwards finishes the job.
+// repaired ones come first in file order. A full pass afterwards finishes the job. The same holds
+// when the display goes away during the pass.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,7 +29,6 @@ using testing::ChildProcess;
 using testing::Kind;
 using testing::TempFolder;
 
-const char* const kName = "00001-010120-120000.zrec";
 // 64 MiB: long enough that a kill lands part-way through the pass, short enough for a small
 // machine. Every third record is damaged.
 constexpr std::size_t kRecords = std::size_t{4} << 20;
@@ -110,6 +110,72 @@ std::size_t CheckCutOffPass(const Bytes& now) {
   return repaired;
 }
 
+// A stick as a user has it: a copy of the program (it looks for Data beside its own file) and a
+// Data folder of data files, each a copy of TheFiles().before.
+class Stick {
+ public:
+  explicit Stick(std::size_t data_files) {
+    std::filesystem::copy_file(ZRECFIX_PROGRAM, folder_.path() / "zrecfix");
+    std::filesystem::create_directory(folder_.path() / "Data");
+    for (std::size_t i = 0; i < data_files; ++i) {
+      names_.push_back("0000" + std::to_string(i + 1) + "-010120-120000.zrec");
+      folder_.Write("Data/" + names_.back(), TheFiles().before);
+    }
+  }
+
+  std::string Program() const { return folder_.PathTo("zrecfix"); }
+  std::string DataFolder() const { return folder_.PathTo("Data") + "/"; }
+  std::string DataFile(std::size_t i) const { return DataFolder() + names_[i]; }
+  const std::vector<std::string>& names() const { return names_; }
+
+ private:
+  TempFolder folder_;
+  std::vector<std::string> names_;
+};
+
+// Starts the program of `stick` on `display` and presses Return in its window: a repair starts.
+std::unique_ptr<ChildProcess> StartRepair(const Stick& stick, const std::string& display) {
+  auto program = std::make_unique<ChildProcess>(
+      std::vector<std::string>{stick.Program()},
+      std::vector<std::string>{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"});
+  EXPECT_TRUE(PressReturnInWindowOf(*program, display));
+  return program;
+}
+
+// Waits until damaged record `nth` (from 0) of `data_file` is repaired; false when `program`
+// ends first or patience runs out. Polls without a pause, so what follows comes right after.
+bool AwaitRepairOf(ChildProcess& program, const std::string& data_file, std::size_t nth) {
+  const int watch = ::open(data_file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (watch < 0) return false;
+  const std::size_t check_byte = (3 * nth + 2) * kRecordSize + kCheckByteIndex;
+  const std::uint8_t repaired = TheFiles().repaired[check_byte];
+  const bool reached = AwaitWhileRunning(program, [&] {
+    std::uint8_t byte = 0;
+    return ::pread(watch, &byte, 1, static_cast<off_t>(check_byte)) == 1 && byte == repaired;
+  });
+  ::close(watch);
+  return reached;
+}
+
+// A full correct pass over the stick, as the user runs "Исправить" again, repairs the `left`
+// damaged records of each file; a check then says "ok" for each.
+void FinishTheJob(const Stick& stick, const std::vector<std::size_t>& left) {
+  MemoryReportLines correct, check;
+  std::vector<std::string> counts, oks;
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    const std::string start = stick.names()[i] + std::string(kEllipsis);
+    counts.push_back(start + OutcomeText(static_cast<FileResult>(left[i])));
+    oks.push_back(start + std::string(kOutcomeOk));
+  }
+  EXPECT_TRUE(ProcessFolder(stick.DataFolder(), correct, false));
+  EXPECT_EQ(correct.lines(), counts);
+  EXPECT_TRUE(ProcessFolder(stick.DataFolder(), check, true));
+  EXPECT_EQ(check.lines(), oks);
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    EXPECT_TRUE(testing::ReadAll(stick.DataFile(i)) == TheFiles().repaired) << stick.names()[i];
+  }
+}
+
 struct KillMoment {
   const char* name;
   std::size_t damaged_record;  // killed as soon as the n-th damaged record (from 0) is repaired
@@ -122,56 +188,54 @@ TEST(ProgramKilledDuringRepair, LeavesOnlyAPrefixOfRepairsAndAFullPassFinishesTh
       {"a third of the way", damaged / 3},
       {"two thirds of the way", 2 * damaged / 3},
   };
-  const Files& files = TheFiles();
   testing::VirtualDisplay display;
   ASSERT_FALSE(display.name().empty());
   bool cut_short = false;
 
   for (const KillMoment& moment : moments) {
     SCOPED_TRACE(moment.name);
-    TempFolder stick;
-    // The program looks for Data beside its own file: a copy of it goes on the stick.
-    const std::filesystem::path program_path = stick.path() / "zrecfix";
-    std::filesystem::copy_file(ZRECFIX_PROGRAM, program_path);
-    std::filesystem::create_directory(stick.path() / "Data");
-    const std::string data_file = stick.Write(std::string("Data/") + kName, files.before);
-
-    ChildProcess program({testing::Utf8(program_path)},
-                         {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb"});
-    ASSERT_TRUE(PressReturnInWindowOf(program, display.name()));
-
-    const int watch = ::open(data_file.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    const std::size_t record = 3 * moment.damaged_record + 2;
-    const off_t check_byte = static_cast<off_t>(record * kRecordSize + kCheckByteIndex);
-    const std::uint8_t repaired_byte = files.repaired[static_cast<std::size_t>(check_byte)];
-    const bool reached = AwaitWhileRunning(program, [&] {
-      std::uint8_t byte = 0;
-      return ::pread(watch, &byte, 1, check_byte) == 1 && byte == repaired_byte;
-    });
-    const int status = program.Stop(SIGKILL);
-    ::close(watch);
-    ASSERT_TRUE(reached) << "the program ended or never repaired record " << record;
+    Stick stick(1);
+    std::unique_ptr<ChildProcess> program = StartRepair(stick, display.name());
+    const bool reached = AwaitRepairOf(*program, stick.DataFile(0), moment.damaged_record);
+    const int status = program->Stop(SIGKILL);
+    ASSERT_TRUE(reached) << "the program ended or never got there";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
-    const std::size_t repaired = CheckCutOffPass(testing::ReadAll(data_file));
+    const std::size_t repaired = CheckCutOffPass(testing::ReadAll(stick.DataFile(0)));
     EXPECT_GT(repaired, moment.damaged_record);
     if (repaired < damaged) cut_short = true;
-    std::cout << moment.name << ": " << repaired << " of " << damaged << " repaired\n";
-
-    const std::string folder = testing::Utf8(stick.path() / "Data") + "/";
-    MemoryReportLines correct, check;
-    EXPECT_TRUE(ProcessFolder(folder, correct, false));
-    EXPECT_EQ(correct.lines(),
-              std::vector<std::string>{kName + std::string(kEllipsis) +
-                                       OutcomeText(static_cast<FileResult>(damaged - repaired))});
-    EXPECT_TRUE(ProcessFolder(folder, check, true));
-    EXPECT_EQ(check.lines(),
-              std::vector<std::string>{kName + std::string(kEllipsis) + std::string(kOutcomeOk)});
-    EXPECT_TRUE(testing::ReadAll(data_file) == files.repaired);
+    std::cout << "killed " << moment.name << ": " << repaired << " of " << damaged
+              << " damaged records repaired\n";
+    FinishTheJob(stick, {damaged - repaired});
   }
   // Kills that all came after the last repair would prove nothing about a cut-off pass.
   EXPECT_TRUE(cut_short) << "no kill landed before the pass had ended";
+}
+
+TEST(ProgramLosingItsDisplayDuringRepair, EndsAndLeavesWhatAKillLeaves) {
+  // Qt ends the program (exit code 1) as soon as its connection to the display breaks, while
+  // the worker is still in the middle of a file; the files after it are not reached.
+  const std::size_t damaged = kRecords / 3;
+  testing::VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty());
+  Stick stick(2);
+  std::unique_ptr<ChildProcess> program = StartRepair(stick, display.name());
+  ASSERT_TRUE(AwaitRepairOf(*program, stick.DataFile(0), damaged / 3));
+  display.Stop();
+  int status = 0;
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  while (!program->Ended(status) && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(program->Ended(status)) << "the program outlived its display";
+
+  const std::size_t first = CheckCutOffPass(testing::ReadAll(stick.DataFile(0)));
+  const std::size_t second = CheckCutOffPass(testing::ReadAll(stick.DataFile(1)));
+  EXPECT_TRUE(second == 0 || first == damaged) << "the second file was begun first";
+  std::cout << "display gone, exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1)
+            << ": " << first << " and " << second << " of " << damaged
+            << " damaged records repaired\n";
+  FinishTheJob(stick, {damaged - first, damaged - second});
 }
 
 }  // namespace
