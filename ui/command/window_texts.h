@@ -6,9 +6,34 @@
 namespace zrecfix {
 
 inline constexpr std::string_view kWindowCaption = "Корректор USB zrec-файлов";
+// Between the caption and the path of a Data folder that the Linux program found away from itself.
+inline constexpr std::string_view kCaptionPathSeparator = " — ";
 inline constexpr std::string_view kCheckButtonText = "Проверить";
 inline constexpr std::string_view kCorrectButtonText = "Исправить";
 // Shown in the error box when the window cannot be made.
 inline constexpr std::string_view kNoWindowText = "Не удалось создать главное окно";
+
+// The Linux program's answer to --help, after its name and version.
+inline constexpr std::string_view kUsageText =
+    "Использование: zrecfix [ПАПКА]\n"
+    "\n"
+    "Корректор USB zrec-файлов: проверяет zrec-файлы в папке Data и по кнопке\n"
+    "«Исправить» исправляет в них повреждённые контрольные байты.\n"
+    "\n"
+    "При каждой команде папка Data берётся из первого места, которое её даёт:\n"
+    "  1. ПАПКА из командной строки: путь или адрес file://. Если в ней есть папка\n"
+    "     Data, берётся она, иначе сама ПАПКА. Параметр, который не называет папку,\n"
+    "     не учитывается.\n"
+    "  2. Папка Data рядом с программой: там, откуда программу запустили (годится\n"
+    "     и символьная ссылка на программу, положенная рядом с Data).\n"
+    "  3. Папка Data в корне подключённой флешки (тома в /media/ПОЛЬЗОВАТЕЛЬ/,\n"
+    "     /run/media/ПОЛЬЗОВАТЕЛЬ/ или /media/), если папка Data есть ровно на\n"
+    "     одной из них. Если на нескольких, укажите нужную флешку как ПАПКУ.\n"
+    "  Иначе отчёт скажет «Нет Data-папки».\n"
+    "Папку data или DATA программа тоже примет, если такая папка одна, а папки\n"
+    "с точным именем Data нет.\n"
+    "\n"
+    "  --help     показать эту справку и выйти\n"
+    "  --version  показать версию и выйти\n";
 
 }  // namespace zrecfix

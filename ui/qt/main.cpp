@@ -1,9 +1,17 @@
-// The program entry: the application object, the one window, the event loop; exit code 0 on every
-// path.
+// The program entry: --help and --version answered without any window; else the application
+// object, the one window, the event loop. Exit code 0 on every path.
 #include <QtGlobal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/platform.h"
+#include "ui/command/program_places.h"
+#include "ui/command/ruled_command.h"
+#include "ui/command/usage.h"
 #include "ui/qt/error_box.h"
 #include "ui/qt/main_form.h"
 #include "ui/qt/terminate_signal.h"
@@ -23,8 +31,17 @@ void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The command line is no input of this program: Qt is given the program's name alone, so none of
-  // Qt's own options reach it either. The platform plugin still comes from QT_QPA_PLATFORM.
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // Before any Qt, so that no display is needed.
+  if (const std::optional<std::string> reply = zrecfix::UsageReply(arguments)) {
+    std::fwrite(reply->data(), 1, reply->size(), stdout);
+    std::fflush(stdout);
+    return 0;
+  }
+
+  // The command line is the program's own (where its Data folder is): Qt is given the program's
+  // name alone, so none of Qt's own options reach it. The platform plugin still comes from
+  // QT_QPA_PLATFORM.
   static char fallback_name[] = "zrecfix";
   char* qt_argv[] = {argc > 0 && argv[0] ? argv[0] : fallback_name, nullptr};
   int qt_argc = 1;
@@ -34,7 +51,14 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(qt_default_handler);
 
   try {
-    zrecfix::qt::TMainForm main_form;
+    // The places are read before anything can change the working folder.
+    zrecfix::RuledCommand command(zrecfix::platform::NativeFileSystem(),
+                                  zrecfix::PlacesOfThisProgram(argc, argv));
+    zrecfix::qt::TMainForm main_form(
+        [&command](zrecfix::ReportLines& lines, bool check_only) {
+          command.Run(lines, check_only);
+        },
+        [&command] { return command.Caption(); });
     zrecfix::qt::CloseOnTerminateSignal(main_form);
     main_form.show();
     application.exec();

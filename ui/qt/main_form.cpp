@@ -49,14 +49,22 @@ Command CommandBesideExecutable() {
   return [](ReportLines& lines, bool check_only) { RunCommand(lines, check_only); };
 }
 
+Caption FixedCaption() {
+  return [] { return std::string(kWindowCaption); };
+}
+
 TMainForm::TMainForm(Command command, QWidget* parent)
+    : TMainForm(std::move(command), FixedCaption(), parent) {}
+
+TMainForm::TMainForm(Command command, Caption caption, QWidget* parent)
     : QWidget(parent),
       Memo(new QPlainTextEdit(this)),
       CheckButton(MakeButton(this, kCheckButtonText, kCheckButtonTag)),
       CorrectButton(MakeButton(this, kCorrectButtonText, kCorrectButtonTag)),
       command_(std::move(command)),
+      caption_(std::move(caption)),
       lines_(*Memo) {
-  setWindowTitle(Text(kWindowCaption));
+  setWindowTitle(Text(caption_()));
   setWindowIcon(AppIcon());
   setFont(WindowFont());
 
@@ -96,6 +104,7 @@ void TMainForm::CorrectButtonClick(QObject* Sender) {
     error = std::current_exception();
   }
   command_running_ = false;
+  setWindowTitle(Text(caption_()));  // it may name the folder the command found
 
   if (error) {
     // The buttons stay disabled: the command broke off, and the program no longer offers it.

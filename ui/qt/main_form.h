@@ -19,12 +19,20 @@ using Command = std::function<void(ReportLines& lines, bool check_only)>;
 // The command on the Data folder beside the running executable.
 Command CommandBesideExecutable();
 
+// The window's caption (UTF-8), asked on the main thread at opening and after each command.
+using Caption = std::function<std::string()>;
+
+// The program's caption alone, whatever the command did.
+Caption FixedCaption();
+
 class TMainForm : public QWidget {
   Q_OBJECT
 
  public:
   // A window whose buttons run `command`; tests hand in one that looks elsewhere.
   explicit TMainForm(Command command = CommandBesideExecutable(), QWidget* parent = nullptr);
+  // The same, with a caption that may follow the commands (the folder they found, say).
+  TMainForm(Command command, Caption caption, QWidget* parent = nullptr);
 
   QPlainTextEdit* Memo;
   QPushButton* CheckButton;
@@ -45,6 +53,7 @@ class TMainForm : public QWidget {
 
  private:
   Command command_;
+  Caption caption_;
   TMemoLines lines_;
   bool command_running_ = false;
   bool close_requested_ = false;

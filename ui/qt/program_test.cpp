@@ -50,6 +50,40 @@ class TProgramTest : public QObject {
     QCOMPARE(program.exitCode(), 0);
   }
 
+  // Answered on standard output before any window, so no display is asked for: were one, the xcb
+  // platform without DISPLAY would fail and say so on standard error.
+  void helpAndVersionNeedNoDisplay_data() {
+    const QByteArray version = "zrecfix " ZRECFIX_VERSION "\n";
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("begins");
+    QTest::addColumn<QByteArray>("holds");
+    QTest::newRow("--version") << QStringList{"--version"} << version << version;
+    QTest::newRow("--help") << QStringList{"--help"} << version
+                            << QByteArray("Использование: zrecfix [ПАПКА]");
+    QTest::newRow("--help after a folder") << QStringList{"/tmp", "--help", "--version"} << version
+                                           << QByteArray("/run/media/ПОЛЬЗОВАТЕЛЬ/");
+  }
+
+  void helpAndVersionNeedNoDisplay() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, begins);
+    QFETCH(QByteArray, holds);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    program.setProcessEnvironment(environment);
+    program.start(ZRECFIX_PROGRAM, arguments);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QByteArray out = program.readAllStandardOutput();
+    QVERIFY2(out.startsWith(begins), out.constData());
+    QVERIFY2(out.contains(holds), out.constData());
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+  }
+
   void aFailedStartEndsWithExitCodeZero() {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

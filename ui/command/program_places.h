@@ -1,0 +1,14 @@
+// The places the Linux program's rules look at, as this run of the program gives them.
+#pragma once
+
+#include "ui/command/data_folder_rules.h"
+
+namespace zrecfix {
+
+// The arguments after `argv[0]`, the working folder, the folder the program was started from
+// (platform::StartedFolder), the removable-media folders of the running user, and the system's
+// mount table, read anew at each command. Linux only; call it at start, before anything changes
+// the working folder.
+DataFolderPlaces PlacesOfThisProgram(int argc, const char* const* argv);
+
+}  // namespace zrecfix

@@ -1,0 +1,20 @@
+#include "ui/command/ruled_command.h"
+
+#include "ui/command/command.h"
+
+namespace zrecfix {
+
+RuledCommand::RuledCommand(platform::FileSystem& file_system, DataFolderPlaces places)
+    : file_system_(file_system),
+      rules_(file_system, std::move(places)),
+      last_(rules_.CommandLineChoice()) {}
+
+void RuledCommand::Run(ReportLines& lines, bool check_only) {
+  lines.Clear();
+  last_ = rules_.Choose();
+  ScanDataFolder(file_system_, last_.folder, lines, check_only);
+}
+
+std::string RuledCommand::Caption() const { return WindowCaptionFor(last_); }
+
+}  // namespace zrecfix

@@ -1,0 +1,33 @@
+#include "ui/command/usage.h"
+
+#include <gtest/gtest.h>
+
+#include "scan/report_texts.h"
+
+namespace zrecfix {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(UsageReply, AnswersHelpAndVersionOnly) {
+  const std::string version = "zrecfix " ZRECFIX_VERSION "\n";
+  EXPECT_EQ(UsageReply({"--version"}), version);
+  EXPECT_EQ(UsageReply({"/media/ivan/STICK", "--version", "--help"}), version);
+
+  const std::optional<std::string> help = UsageReply({"--help", "--version"});
+  ASSERT_TRUE(help);
+  EXPECT_EQ(help->substr(0, version.size()), version);
+  for (const char* text : {"Использование: zrecfix [ПАПКА]", "file://", "/media/ПОЛЬЗОВАТЕЛЬ/",
+                           "/run/media/ПОЛЬЗОВАТЕЛЬ/", "--version", "Нет Data-папки"}) {
+    EXPECT_NE(help->find(text), std::string::npos) << text;
+  }
+  EXPECT_NE(help->find(std::string(kNoDataFolder)), std::string::npos);
+
+  for (const Arguments& none :
+       {Arguments{}, Arguments{"-h", "--helps", "-version", "help"}, Arguments{"/tmp"}}) {
+    EXPECT_EQ(UsageReply(none), std::nullopt);
+  }
+}
+
+}  // namespace
+}  // namespace zrecfix
