@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the .deb on this machine as a user would, starts the installed program on a display of
-# its own (Xvfb) and offscreen, and removes the package again, also when a step fails.
+# its own (Xvfb) as the menu starts it and as "Open with" on a folder does, and offscreen, and
+# removes the package again, also when a step fails.
 #   deb-smoke-test.sh DEB VERSION
 # Installing needs root; as anyone else, and where zrecfix is installed already (it is not ours to
 # remove), the test is skipped with exit code 77.
@@ -33,6 +34,10 @@ for file in ./usr/bin/zrecfix ./usr/share/applications/zrecfix.desktop \
     ./usr/share/icons/hicolor/48x48/apps/zrecfix.png ./usr/share/doc/zrecfix/user-guide.ru.md; do
   printf '%s\n' "$contents" | grep -q " $file\$" || fail "the package lacks $file"
 done
+# The program is offered for folders ("Open with"), never made their default application.
+if printf '%s\n' "$contents" | grep -Eq '(mimeapps|defaults)\.list$'; then
+  fail "the package changes the default applications"
+fi
 
 work=$(mktemp -d)
 program_pid= xvfb_pid=
@@ -57,6 +62,10 @@ for file in /usr/bin/zrecfix /usr/share/applications/zrecfix.desktop \
     /usr/share/doc/zrecfix/user-guide.ru.md; do
   [ -e "$file" ] || fail "$file is not installed"
 done
+for line in 'Exec=zrecfix %f' 'MimeType=inode/directory;'; do
+  grep -qxF "$line" /usr/share/applications/zrecfix.desktop ||
+    fail "the menu entry lacks the line $line"
+done
 
 # wait_for CONDITION...: polls the command until it succeeds; fails after a generous while.
 wait_for() {
@@ -72,8 +81,20 @@ catches_terminate() {
   caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$program_pid/status" 2>/dev/null)
   [ -n "$caught" ] && [ $(( (0x$caught >> 14) & 1 )) -eq 1 ]  # bit 14: SIGTERM (15)
 }
+# window_titled TITLE: whether a window with exactly that title is shown.
+window_titled() {
+  xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\""
+}
 window_shown() {
-  xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\""
+  window_titled "$caption"
+}
+# report_is TEXT: whether the program's report holds exactly TEXT, as a user would copy it: a
+# click in the report, Ctrl+A, Ctrl+C, and the clipboard read back.
+report_is() {
+  window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name . 2>/dev/null | head -n 1)
+  [ -n "$window" ] || return 1
+  xdotool mousemove --window "$window" 100 50 click 1 key ctrl+a ctrl+c 2>/dev/null || return 1
+  [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
 }
 # stop_program: SIGTERM closes the window as its close box does; the program must end with 0.
 stop_program() {
@@ -101,6 +122,23 @@ program_pid=$!
 wait_for window_shown ||
   fail "the installed program showed no window \"$caption\""
 stop_program
+
+# On a display: the program as "Open with" on a folder starts it, found through PATH, from
+# elsewhere. The folder's Data is checked, and the caption names it.
+stick="$work/Флешка с данными"
+mkdir "$stick" "$stick/Data"
+: >"$stick/Data/00001-010124-120000.zrec"
+(cd / && QT_QPA_PLATFORM=xcb exec zrecfix "$stick") &
+program_pid=$!
+wait_for window_titled "$caption — $stick/Data" ||
+  fail "the program started on a folder showed no window \"$caption — $stick/Data\""
+window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name . | head -n 1)
+# A click on "Проверить", which stands 268 to 293 pixels down, its centre 156 pixels across.
+xdotool mousemove --window "$window" 156 280 click 1
+wait_for report_is '00001-010124-120000.zrec…ok' ||
+  fail "the program started on a folder did not report on its Data folder"
+stop_program
+rm -r "$stick"
 
 # Offscreen: a copy beside a Data folder, as the user guide tells.
 mkdir "$work/stick" "$work/stick/Data"
