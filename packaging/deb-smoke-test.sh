@@ -39,6 +39,8 @@ if printf '%s\n' "$contents" | grep -Eq '(mimeapps|defaults)\.list$'; then
   fail "the package changes the default applications"
 fi
 
+# Another apt or dpkg at work (a daily update, say) holds the lock for a while: wait for it.
+apt_wait='-o DPkg::Lock::Timeout=300'
 work=$(mktemp -d)
 program_pid= xvfb_pid=
 cleanup() {
@@ -48,7 +50,7 @@ cleanup() {
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
-  DEBIAN_FRONTEND=noninteractive apt-get purge -y -q zrecfix >/dev/null 2>&1 ||
+  DEBIAN_FRONTEND=noninteractive apt-get $apt_wait purge -y -q zrecfix >/dev/null 2>&1 ||
     { echo "could not remove the zrecfix package" >&2; status=1; }
   rm -rf "$work"
   exit "$status"
@@ -56,7 +58,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" ||
+DEBIAN_FRONTEND=noninteractive apt-get $apt_wait install -y -q --no-install-recommends "$deb" ||
   fail "apt-get could not install $deb"
 for file in /usr/bin/zrecfix /usr/share/applications/zrecfix.desktop \
     /usr/share/doc/zrecfix/user-guide.ru.md; do
