@@ -1,6 +1,7 @@
 #include "core/data_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "core/block_classifier.h"
@@ -9,17 +10,13 @@
 namespace zrecfix {
 namespace {
 
-// Records are read a block at a time: one system call per 16-byte record would make a large file
-// take minutes instead of a moment. The buffer does not grow with the file.
-constexpr std::size_t kBlockRecords = 4096;
-constexpr std::size_t kBlockBytes = kBlockRecords * kRecordSize;
 // The unit in which the page cache and the devices under it take writes.
 constexpr std::uint64_t kWritePageBytes = 4096;
 
 class FilePass {
  public:
   FilePass(platform::File& file, bool check_only, FileProgress* progress)
-      : file_(file), check_only_(check_only), progress_(progress), buffer_(kBlockBytes) {}
+      : file_(file), check_only_(check_only), progress_(progress) {}
 
   FileResult Run() {
     FileResult result = ReadAndRepair();
@@ -33,8 +30,15 @@ class FilePass {
     std::uint64_t size = 0;
     if (!file_.Size(size)) return ErrRead;
     const std::uint64_t records = size / kRecordSize;
-    for (std::uint64_t first = 0; first < records; first += kBlockRecords) {
-      const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockRecords, records - first));
+    // Records are read a block at a time: one system call per 16-byte record would make a large
+    // file take minutes instead of a moment, and large reads cost fewer calls than small ones.
+    // A small file gets buffers of its own size, so a folder of them costs no more than before.
+    const std::size_t block = static_cast<std::size_t>(std::min<std::uint64_t>(kPassBlockRecords, records));
+    buffer_.resize(block * kRecordSize);
+    expected_.resize(block);
+    damaged_bits_.resize(DamagedWords(block));
+    for (std::uint64_t first = 0; first < records; first += block) {
+      const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(block, records - first));
       std::size_t done = 0;
       bool read = file_.ReadAt(first * kRecordSize, buffer_.data(), count * kRecordSize, done);
       FileResult error = (read && done == count * kRecordSize)
@@ -67,56 +71,63 @@ class FilePass {
     const std::size_t found = ClassifyBlock(data, count, expected_.data(), damaged_bits_.data());
     damaged_ += static_cast<FileResult>(found);
     if (check_only_ || found == 0) return 0;
-    RepairInBuffer(data, count);
     return WriteRepairs(first, data, count);
   }
 
   bool IsDamaged(std::size_t i) const { return (damaged_bits_[i / 64] >> (i % 64)) & 1u; }
 
-  void RepairInBuffer(std::uint8_t* data, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (IsDamaged(i)) data[i * kRecordSize + kCheckByteIndex] = expected_[i];
-    }
-  }
-
-  // The repairs that fall in one page of the file go out in one write, from the first damaged
-  // record of the page to the last, records between them included as they were read: the device
-  // is handed the same pages as with one write per record, and a file with many repairs takes
-  // far fewer calls. Returns 0 or ErrWrite.
-  FileResult WriteRepairs(std::uint64_t first, const std::uint8_t* data, std::size_t count) {
-    std::size_t span_first = 0;
-    bool open = false;
-    std::size_t span_last = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!IsDamaged(i)) continue;
-      if (open && PageOf(first + i) == PageOf(first + span_first)) {
-        span_last = i;
-        continue;
-      }
-      if (open) {
-        if (FileResult error = WriteSpan(first, data, span_first, span_last); error < 0) return error;
-      }
-      open = true;
-      span_first = span_last = i;
-    }
-    return open ? WriteSpan(first, data, span_first, span_last) : 0;
-  }
-
   static std::uint64_t PageOf(std::uint64_t record) { return record * kRecordSize / kWritePageBytes; }
 
-  // Writes records [span_first, span_last] of the block, which begin and end with a damaged one.
-  // When the write stops early, the damaged records wholly written are repaired, as one write per
-  // record would have left them. If it stopped inside a damaged record, that record's write is the
-  // one that failed: the pass ends there. If it stopped inside a record that is written only
-  // because it lies between repairs, a pass of one write per record would not have met that
-  // failure, so the rest of the span goes out one record per write.
+  // Repairs the damaged records in the buffer and writes them back in as few writes as hand the
+  // device the same pages as one write per record would: a write runs from a damaged record to
+  // the last one of a stretch of neighbouring pages that each hold a repair, the records between
+  // them carried back as they were read. Dense repairs take one write per block; a page without
+  // a repair is never rewritten. Returns 0 or ErrWrite.
+  FileResult WriteRepairs(std::uint64_t first, std::uint8_t* data, std::size_t count) {
+    std::size_t span_first = 0, span_last = 0;
+    bool open = false;
+    for (std::size_t word = 0; word < DamagedWords(count); ++word) {
+      for (std::uint64_t bits = damaged_bits_[word]; bits != 0; bits &= bits - 1) {
+        const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+        data[i * kRecordSize + kCheckByteIndex] = expected_[i];
+        if (open && PageOf(first + i) <= PageOf(first + span_last) + 1) {
+          span_last = i;
+          continue;
+        }
+        if (open) {
+          if (FileResult error = WriteSpan(first, data, span_first, span_last); error < 0) return error;
+        }
+        open = true;
+        span_first = span_last = i;
+      }
+    }
+    // Called only for a block with a repair, so a span is open here.
+    if (FileResult error = WriteSpan(first, data, span_first, span_last); error < 0) return error;
+    // Lets the device start on this block while the next is read, so the flush has less left.
+    file_.StartWriteBack(first * kRecordSize, count * kRecordSize);
+    return 0;
+  }
+
+  // Writes records [span_first, span_last] of the block, which begin and end with a damaged one,
+  // unless the file now ends before the last of them. When the write stops early, the
+  // damaged records wholly written are repaired, as one write per record would have left them.
+  // If it stopped inside a damaged record, that record's write is the one that failed: the pass
+  // ends there. If it stopped inside a record that is written only because it lies between
+  // repairs, a pass of one write per record would not have met that failure, so the rest of the
+  // span goes out one record per write.
   FileResult WriteSpan(std::uint64_t first, const std::uint8_t* data, std::size_t span_first,
                        std::size_t span_last) {
-    wrote_ = true;
+    const std::uint64_t offset = (first + span_first) * kRecordSize;
     const std::size_t bytes = (span_last - span_first + 1) * kRecordSize;
+    // The lock on POSIX is advisory: another program may have cut the file since the block was
+    // read, and a write past its new end would grow it again, with a hole. One query per write
+    // (with dense repairs one per block) keeps that cheap; a cut between the query and the write
+    // is not caught, as no advisory lock can.
+    std::uint64_t size = 0;
+    if (!file_.Size(size) || size < offset + bytes) return ErrWrite;
+    wrote_ = true;
     std::size_t done = 0;
-    const bool written = file_.WriteAt((first + span_first) * kRecordSize,
-                                       data + span_first * kRecordSize, bytes, done);
+    const bool written = file_.WriteAt(offset, data + span_first * kRecordSize, bytes, done);
     if (written && done == bytes) return 0;
     const std::size_t stopped_in = span_first + std::min(done, bytes - 1) / kRecordSize;
     if (IsDamaged(stopped_in)) return ErrWrite;
@@ -134,8 +145,8 @@ class FilePass {
   const bool check_only_;
   FileProgress* const progress_;
   std::vector<std::uint8_t> buffer_;
-  std::vector<std::uint8_t> expected_ = std::vector<std::uint8_t>(kBlockRecords);
-  std::vector<std::uint64_t> damaged_bits_ = std::vector<std::uint64_t>(DamagedWords(kBlockRecords));
+  std::vector<std::uint8_t> expected_;
+  std::vector<std::uint64_t> damaged_bits_;
   FileResult damaged_ = 0;
   bool wrote_ = false;
 };

@@ -1,6 +1,7 @@
 // The check-and-repair pass over one data file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,11 +18,17 @@ inline constexpr FileResult ErrNoAccess = -1;  // the file cannot be opened in t
 inline constexpr FileResult ErrRead = -2;      // a read failed or brought less than a record
 inline constexpr FileResult ErrWrite = -3;     // a repair did not reach the file or the device
 
+// The pass reads and classifies this many records (1 MiB) at a time; a file holds its buffers at
+// the size of the file or of one block, whichever is smaller, however large the file.
+inline constexpr std::size_t kPassBlockRecords = 65536;
+
 // Classifies every whole record of the file at `path` and counts the damaged ones. Unless
 // `check_only`, rewrites the check byte of each damaged record in place and flushes the file to
 // stable storage before closing it. Bytes after the last whole record are never touched. Only
-// byte 15 of a damaged record ever changes; repairs written before an error stay written. With
-// `check_only` the file is opened for reading only.
+// byte 15 of a damaged record ever changes; repairs written before an error stay written. A file
+// found shorter than the end of a repair about to be written (cut by someone else during the
+// pass) ends it with ErrWrite, and nothing is written past its new end. With `check_only` the
+// file is opened for reading only.
 FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
                            bool check_only);
 

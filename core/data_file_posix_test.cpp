@@ -4,6 +4,7 @@
 #include <sys/inotify.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 
 #include "core/data_file.h"
+#include "testing/faulty_file_system.h"
 #include "testing/records.h"
 #include "testing/temp_folder.h"
 #include "testing/unprivileged_posix.h"
@@ -130,6 +132,37 @@ TEST(ProcessDataFilePosix, ASparseFileOverFourGibibytesIsCheckedAndRepairedWhole
     EXPECT_EQ(record, repaired) << "at " << offset;
   }
   ::close(fd);
+}
+
+// The pass's lock keeps out only openers that take one: another process's plain truncate(2)
+// goes through while the pass holds the file, and the repair after it must not grow the file
+// back (which would leave a hole where the cut-off records were).
+TEST(ProcessDataFilePosix, ATruncateByAnotherProcessDuringARepairIsNotUndone) {
+  TempFolder folder;
+  std::vector<Kind> kinds(1300, Kind::Good);
+  kinds[0] = kinds[600] = Kind::Damaged;  // two writes, pages apart
+  const std::string path = folder.Write("cut.zrec", MakeFile(kinds));
+  constexpr off_t kCut = 300 * 16;
+  bool cut = false;
+  testing::Faults changes;
+  changes.before_write = [&](const std::string& written) {
+    if (cut) return;
+    cut = true;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(::truncate(written.c_str(), kCut) == 0 ? 0 : 1);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  };
+  testing::FaultyFileSystem file_system(changes);
+  EXPECT_EQ(ProcessDataFile(file_system, path, false), ErrWrite);
+  struct stat info;
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, kCut);
+  Bytes expected = RepairedFile({Kind::Damaged});
+  const Bytes rest = MakeFile(kinds);
+  expected.insert(expected.end(), rest.begin() + 16, rest.begin() + kCut);
+  EXPECT_EQ(ReadAll(path), expected);
 }
 
 }  // namespace

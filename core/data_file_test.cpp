@@ -104,8 +104,9 @@ TEST(ProcessDataFile, UnmatchedRecordsAreNeitherCountedNorChanged) {
 
 TEST(ProcessDataFile, RepairsOnBothSidesOfABlockBoundary) {
   TempFolder folder;
-  std::vector<Kind> kinds(9000, G);
-  for (std::size_t i : {0u, 4094u, 4095u, 4096u, 4097u, 8191u, 8192u, 8999u}) kinds[i] = D;
+  constexpr std::size_t B = kPassBlockRecords;
+  std::vector<Kind> kinds(2 * B + 808, G);
+  for (std::size_t i : {std::size_t{0}, B - 2, B - 1, B, B + 1, 2 * B - 1, 2 * B, 2 * B + 807}) kinds[i] = D;
   std::string path = folder.Write("big.zrec", MakeFile(kinds));
   EXPECT_EQ(ProcessDataFile(path, true), 8);
   EXPECT_EQ(ProcessDataFile(path, false), 8);
@@ -183,10 +184,10 @@ testing::Faults FailFlush() {
   return faults;
 }
 
-// Record k of the table starts page k of the file and the rest of each page is good, so every
-// repair is a write of its own, as in a pass of one write per record. Repairs that share a page
-// go out together; their faults are tested in data_file_write_test.cpp.
-constexpr std::uint64_t P = 4096 / 16;
+// Record k of the table starts page 2k of the file and the rest is good, so every repair is a
+// write of its own, as in a pass of one write per record. Repairs that share a page, or lie in
+// neighbouring pages, go out together; their faults are tested in data_file_write_test.cpp.
+constexpr std::uint64_t P = 2 * 4096 / 16;
 
 std::vector<Kind> OnePagePerKind(const std::vector<Kind>& kinds) {
   std::vector<Kind> spread(kinds.size() * P, G);
@@ -246,15 +247,17 @@ TEST(ProcessDataFile, ARepairedFileIsFlushedOnceAndACheckedOneNever) {
 }
 
 TEST(ProcessDataFile, AReadFailureInALaterBlockKeepsTheRepairsBeforeIt) {
-  std::vector<Kind> kinds(4100, G);
-  for (std::size_t i = 4090; i < 4100; ++i) kinds[i] = D;
+  constexpr std::size_t B = kPassBlockRecords;
+  std::vector<Kind> kinds(B + 4, G);
+  for (std::size_t i = B - 6; i < B + 4; ++i) kinds[i] = D;
   TempFolder folder;
   std::string path = folder.Write("f.zrec", MakeFile(kinds));
-  testing::FaultyFileSystem file_system(FailReadAt(4097));
+  testing::FaultyFileSystem file_system(FailReadAt(B + 1));
   EXPECT_EQ(ProcessDataFile(file_system, path, false), ErrRead);
 
   Bytes expected = RepairedFile(kinds), original = MakeFile(kinds);
-  std::copy(original.begin() + 4097 * 16, original.end(), expected.begin() + 4097 * 16);
+  const auto cut = static_cast<std::ptrdiff_t>((B + 1) * 16);
+  std::copy(original.begin() + cut, original.end(), expected.begin() + cut);
   EXPECT_EQ(ReadAll(path), expected);
 }
 

@@ -1,6 +1,7 @@
-// Repairs that share a page of the file go out in one write. These tests hold that pass to what a
-// pass of one write per damaged record leaves on a device that cannot take a given byte: every
-// write that reaches the byte stops there, having written what came before it.
+// Repairs in one page of the file, or in neighbouring pages of one block that each hold one, go
+// out in one write. These tests hold that pass to what a pass of one write per damaged record
+// leaves on a device that cannot take a given byte: every write that reaches the byte stops
+// there, having written what came before it.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -63,17 +64,27 @@ class BadByteFileSystem final : public platform::FileSystem {
   int writes_ = 0;
 };
 
-// Page 0: every other record damaged. Page 1: a run of damaged records with an unmatched and a
-// good one inside it. Page 2: one damaged record. Page 3: none.
+constexpr std::size_t B = kPassBlockRecords;
+
+// Pages of 256 records. Page 0: every other record damaged. Page 1: a run of damaged records
+// with an unmatched and a good one inside it. Page 2: one damaged record; pages 0 to 2 go out in
+// one write. Page 3: none. Pages 4 and 5: one damaged record each, one write. The last page of
+// the first block and the first of the second: one damaged record each, neighbours but in two
+// blocks, so two writes; the second block's page also holds its last record, damaged.
 std::vector<Kind> Layout() {
-  std::vector<Kind> kinds(1024, Kind::Good);
+  std::vector<Kind> kinds(B + 16, Kind::Good);
   for (std::size_t i = 0; i < 256; i += 2) kinds[i] = Kind::Damaged;
   for (std::size_t i = 300; i <= 310; ++i) kinds[i] = Kind::Damaged;
   kinds[305] = Kind::Unmatched;
   kinds[307] = Kind::Good;
-  kinds[600] = Kind::Damaged;
+  for (std::size_t i : {std::size_t{600}, std::size_t{1100}, std::size_t{1300}, B - 1, B, B + 15}) {
+    kinds[i] = Kind::Damaged;
+  }
   return kinds;
 }
+
+constexpr FileResult kLayoutDamaged = 128 + 9 + 6;
+constexpr int kLayoutWrites = 4;
 
 // What a pass of one write per damaged record returns and leaves when byte `bad` cannot be
 // written: the first damaged record that holds the byte ends it with ErrWrite, the damaged ones
@@ -107,7 +118,16 @@ TEST(ProcessDataFileWrites, ABadByteLeavesWhatOneWritePerRecordLeaves) {
       {"a good record inside a run of damaged ones", 307 * 16},
       {"the last damaged record of a run", 310 * 16 + 15},
       {"the only damaged record of its page", 600 * 16 + 1},
+      {"a good record between a run of repairs and the next page's repair", 450 * 16 + 3},
+      {"a good record after the last repair of a write", 601 * 16 + 15},
       {"a good record far from any repair", 800 * 16 + 15},
+      {"the first damaged record of two neighbouring pages", 1100 * 16},
+      {"a good record at the boundary of two neighbouring pages", 1280 * 16 + 9},
+      {"the second damaged record of two neighbouring pages", 1300 * 16 + 15},
+      {"the last record of a block, damaged", (B - 1) * 16 + 15},
+      {"the first record of the next block, damaged", B * 16 + 2},
+      {"a good record between two repairs of the last page", (B + 7) * 16},
+      {"the last record of the file, damaged", (B + 15) * 16 + 15},
   };
   for (const auto& fault : cases) {
     for (Stop stop : {Stop::Fails, Stop::IsShort}) {
@@ -123,16 +143,16 @@ TEST(ProcessDataFileWrites, ABadByteLeavesWhatOneWritePerRecordLeaves) {
   }
 }
 
-TEST(ProcessDataFileWrites, RepairsInOnePageGoOutInOneWriteAndACheckWritesNothing) {
+TEST(ProcessDataFileWrites, RepairsInNeighbouringPagesGoOutInOneWriteAndACheckWritesNothing) {
   const std::vector<Kind> kinds = Layout();
   testing::TempFolder folder;
   std::string path = folder.Write("w.zrec", testing::MakeFile(kinds));
   BadByteFileSystem check(std::nullopt, Stop::Fails);
-  EXPECT_EQ(ProcessDataFile(check, path, true), 128 + 9 + 1);
+  EXPECT_EQ(ProcessDataFile(check, path, true), kLayoutDamaged);
   EXPECT_EQ(check.writes(), 0);
   BadByteFileSystem correct(std::nullopt, Stop::Fails);
-  EXPECT_EQ(ProcessDataFile(correct, path, false), 128 + 9 + 1);
-  EXPECT_EQ(correct.writes(), 3);
+  EXPECT_EQ(ProcessDataFile(correct, path, false), kLayoutDamaged);
+  EXPECT_EQ(correct.writes(), kLayoutWrites);
   EXPECT_EQ(testing::ReadAll(path), testing::RepairedFile(kinds));
 }
 
@@ -159,6 +179,19 @@ TEST(ProcessDataFileWrites, ACountedWriteFailureInsideAPageEndsOrCarriesOnByWher
     EXPECT_EQ(ProcessDataFile(file_system, path, false), 4);
     EXPECT_EQ(testing::ReadAll(path), testing::RepairedFile(kinds));
     EXPECT_EQ(file_system.calls().writes, 3);
+  }
+  {
+    // Records 10 to 300 in one write across pages 0 and 1; half of it ends inside good record
+    // 155, so record 300 goes out on its own.
+    std::vector<Kind> spread(400, Kind::Good);
+    spread[10] = spread[300] = Kind::Damaged;
+    std::string path = folder.Write("f.zrec", testing::MakeFile(spread));
+    testing::Faults faults;
+    faults.short_write_number = 1;
+    testing::FaultyFileSystem file_system(faults);
+    EXPECT_EQ(ProcessDataFile(file_system, path, false), 2);
+    EXPECT_EQ(testing::ReadAll(path), testing::RepairedFile(spread));
+    EXPECT_EQ(file_system.calls().writes, 2);
   }
 }
 

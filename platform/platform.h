@@ -33,6 +33,11 @@ class File {
   virtual bool WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t count,
                        std::size_t& done) = 0;
 
+  // A hint that what was written in [offset, offset + count) may go to the device now, so that
+  // a later Flush() has less left to do. May do nothing; it changes no result, and only Flush()
+  // says whether anything reached the device.
+  virtual void StartWriteBack(std::uint64_t /*offset*/, std::size_t /*count*/) {}
+
   // Pushes what was written to stable storage. False when the device did not confirm it.
   virtual bool Flush() = 0;
 

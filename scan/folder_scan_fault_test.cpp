@@ -27,8 +27,9 @@ struct FixtureFile {
 };
 
 std::vector<FixtureFile> Fixture() {
-  std::vector<Kind> two_blocks(4100, Kind::Good);
-  for (std::size_t i : {3u, 4094u, 4095u, 4096u, 4097u, 4099u}) two_blocks[i] = Kind::Damaged;
+  constexpr std::size_t B = kPassBlockRecords;
+  std::vector<Kind> two_blocks(B + 4, Kind::Good);
+  for (std::size_t i : {std::size_t{3}, B - 2, B - 1, B, B + 1, B + 3}) two_blocks[i] = Kind::Damaged;
   // In byte order, which is the listing order on POSIX; Windows' order is read from the listing.
   return {{"00001-010120-120000.zrec", {Kind::Good, Kind::Damaged, Kind::Unmatched, Kind::Damaged}},
           {"00002-010120-120000.zrec", two_blocks},
@@ -41,12 +42,24 @@ std::size_t DamagedIn(const FixtureFile& file) {
   return count;
 }
 
-// The outcome of the file that met the failed call.
-std::string OutcomeAfter(const testing::LoggedCall& failed, bool later_calls_fail,
-                         const FixtureFile& file) {
+// Whether call `index` of the log is the first size query of its file, the one that gives the
+// record count; the later ones come before a block's repairs are written.
+bool IsFirstSizeOfItsFile(const std::vector<testing::LoggedCall>& log, std::size_t index) {
+  for (std::size_t i = 0; i < index; ++i) {
+    if (log[i].call == Call::Size && log[i].path == log[index].path) return false;
+  }
+  return true;
+}
+
+// The outcome of the file that met the failed call, call `index` of the log.
+std::string OutcomeAfter(const std::vector<testing::LoggedCall>& log, std::size_t index,
+                         bool later_calls_fail, const FixtureFile& file) {
+  const testing::LoggedCall& failed = log[index];
   switch (failed.call) {
     case Call::Open: return std::string(kOutcomeNoAccess);
-    case Call::Size: return std::string(kOutcomeReadError);
+    case Call::Size:
+      // Without the file's size now, a repair could grow a file cut meanwhile: none is written.
+      return std::string(IsFirstSizeOfItsFile(log, index) ? kOutcomeReadError : kOutcomeWriteError);
     case Call::Read:
       // A failed block read is read again record by record; only a record's own read failing,
       // or every read after it, ends the pass.
@@ -123,7 +136,7 @@ void SweepFolder(bool later_calls_fail, SweepTotals& totals) {
       ASSERT_NE(file, nullptr) << path;
       const bool met = file_call && failed->path == path;
       expected.push_back(file->name + ell +
-                         (met ? OutcomeAfter(*failed, later_calls_fail, *file)
+                         (met ? OutcomeAfter(log, static_cast<std::size_t>(n) - 1, later_calls_fail, *file)
                               : OutcomeText(static_cast<FileResult>(DamagedIn(*file)))));
     }
     EXPECT_EQ(lines.lines(), expected);

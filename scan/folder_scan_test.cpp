@@ -124,9 +124,9 @@ TEST(ProcessFolder, AReadOrWriteErrorAfterRepairsShowsOnlyTheErrorText) {
                                                           {write_fault, " Ошибка записи"}};
   for (const auto& [faults, outcome] : cases) {
     TempFolder folder;
-    // Repairs in two pages of the file, so they go out in two writes.
-    std::vector<Kind> kinds(600, Kind::Good);
-    for (std::size_t i : {0u, 1u, 300u, 301u}) kinds[i] = Kind::Damaged;
+    // Repairs in two pages of the file with a clean page between, so they go out in two writes.
+    std::vector<Kind> kinds(900, Kind::Good);
+    for (std::size_t i : {0u, 1u, 600u, 601u}) kinds[i] = Kind::Damaged;
     folder.Write("00001-010120-120000.zrec", MakeFile(kinds));
     testing::FaultyFileSystem file_system(faults);
     MemoryReportLines lines;

@@ -27,7 +27,8 @@ class FaultyFile final : public platform::File {
   bool Size(std::uint64_t& size) override {
     if (owner_.NextCallFails(Call::Size, path_) || owner_.faults().fail_size) return false;
     const bool known = real_->Size(size);
-    if (owner_.faults().after_size) owner_.faults().after_size(path_);
+    if (owner_.faults().after_size && !sized_) owner_.faults().after_size(path_);
+    sized_ = true;
     return known;
   }
 
@@ -61,8 +62,14 @@ class FaultyFile final : public platform::File {
       done = 0;
       return false;
     }
+    if (faults.before_write) faults.before_write(path_);
     if (faults.short_write_number == number) return real_->WriteAt(offset, data, count / 2, done);
     return real_->WriteAt(offset, data, count, done);
+  }
+
+  // A hint that cannot fail and changes no result: passed on, neither logged nor failed.
+  void StartWriteBack(std::uint64_t offset, std::size_t count) override {
+    real_->StartWriteBack(offset, count);
   }
 
   bool Flush() override {
@@ -83,6 +90,7 @@ class FaultyFile final : public platform::File {
   std::string path_;
   FaultyFileSystem& owner_;
   bool closed_ = false;
+  bool sized_ = false;
 };
 
 class FaultyListing final : public platform::FolderListing {

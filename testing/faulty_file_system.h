@@ -31,10 +31,11 @@ struct Faults {
   // The n-th call of any kind (from 1) fails, and with `fail_later_calls` every call after it.
   std::optional<int> fail_call_number;
   bool fail_later_calls = false;
-  // Someone else at work on a file: run with its path just before it is opened, and right after
-  // an open file's size has been taken.
+  // Someone else at work on a file: run with its path just before it is opened, right after an
+  // open file's size has been taken for the first time, and just before each write reaches it.
   std::function<void(const std::string&)> before_open;
   std::function<void(const std::string&)> after_size;
+  std::function<void(const std::string&)> before_write;
   // A slow device: run with the file's path before each read reaches it.
   std::function<void(const std::string&)> before_read;
 };

@@ -51,6 +51,17 @@ class PosixFile final : public File {
     return true;
   }
 
+  void StartWriteBack(std::uint64_t offset, std::size_t count) override {
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Linux only; starts the write-back of the range without waiting for it. Its failures
+    // are met again, and reported, by the fsync of Flush().
+    ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(count), SYNC_FILE_RANGE_WRITE);
+#else
+    static_cast<void>(offset);
+    static_cast<void>(count);
+#endif
+  }
+
   bool Flush() override { return ::fsync(fd_) == 0; }
 
   bool Close() override {

@@ -66,6 +66,9 @@ class Win32File final : public File {
     return true;
   }
 
+  // The cache manager writes behind on its own; Windows has no call to hurry one range along.
+  void StartWriteBack(std::uint64_t, std::size_t) override {}
+
   bool Flush() override { return ::FlushFileBuffers(handle_) != 0; }
 
   bool Close() override {
@@ -112,9 +115,11 @@ class Win32FileSystem final : public FileSystem {
     // junction or mount point there could lead a repair to any file of the user's, so the entry
     // is opened as it is, what it points to never, and then refused. Links in the folders above
     // it are still followed.
-    HANDLE handle =
-        ::CreateFileW(FileApiPath(path).c_str(), desired, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // FILE_FLAG_SEQUENTIAL_SCAN: every pass reads its file front to back, so the cache manager
+    // may read further ahead of it.
+    HANDLE handle = ::CreateFileW(
+        FileApiPath(path).c_str(), desired, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     auto file = std::make_unique<Win32File>(handle);
     if (::GetFileType(handle) != FILE_TYPE_DISK) return nullptr;  // a device or a pipe

@@ -1,0 +1,128 @@
+// Another program may cut a data file while a repair pass holds it: on POSIX the pass's lock is
+// advisory, and on any system a cut between the block read and the writes is possible where the
+// share mode allows it. A repair must then never make the file longer (a write past the new end
+// would grow it again, with a hole): the pass ends with ErrWrite, nothing goes past the new end,
+// and the repairs written before the cut stay. The file is cut for real, on real files, just
+// before the pass's first write reaches it; each later write is checked against the size then.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/data_file.h"
+#include "testing/faulty_file_system.h"
+#include "testing/records.h"
+#include "testing/temp_folder.h"
+
+namespace zrecfix {
+namespace {
+
+using testing::Bytes;
+using testing::Call;
+using testing::Kind;
+
+// Damaged records 0, 600 and 1100, in pages 0, 2 and 4 of one block: three writes.
+std::vector<Kind> ThreeWrites() {
+  std::vector<Kind> kinds(1300, Kind::Good);
+  for (std::size_t i : {0u, 600u, 1100u}) kinds[i] = Kind::Damaged;
+  return kinds;
+}
+
+// The file as the pass must leave it: `cut_to` bytes, records below `repaired_below` repaired.
+Bytes Expected(const std::vector<Kind>& kinds, std::uint64_t cut_to, std::size_t repaired_below) {
+  Bytes expected = testing::MakeFile(kinds);
+  const Bytes repaired = testing::RepairedFile(kinds);
+  std::copy(repaired.begin(), repaired.begin() + static_cast<std::ptrdiff_t>(repaired_below * 16),
+            expected.begin());
+  expected.resize(static_cast<std::size_t>(std::min<std::uint64_t>(cut_to, expected.size())));
+  return expected;
+}
+
+TEST(ProcessDataFileTruncation, AFileCutDuringARepairIsNeverGrownAgain) {
+  const std::vector<Kind> kinds = ThreeWrites();
+  const struct {
+    const char* name;
+    std::uint64_t cut_to;
+    FileResult result;
+    std::size_t repaired_below;
+  } cases[] = {
+      {"inside the second repair", 600 * 16 + 8, ErrWrite, 600},
+      {"right before the second repair", 600 * 16, ErrWrite, 600},
+      {"right after the first repair", 16, ErrWrite, 1},
+      {"right after the second repair", 601 * 16, ErrWrite, 601},
+      {"inside the last, good record", 1299 * 16 + 3, 3, 1300},
+  };
+  for (const auto& cut : cases) {
+    SCOPED_TRACE(cut.name);
+    testing::TempFolder folder;
+    const std::string path = folder.Write("t.zrec", testing::MakeFile(kinds));
+    bool cut_done = false, cut_failed = false;
+    testing::Faults changes;
+    changes.before_write = [&](const std::string& written) {
+      if (cut_done) return;
+      cut_done = true;
+      std::error_code error;  // Windows refuses to cut a file it holds open; that is fine too
+      std::filesystem::resize_file(testing::PathOf(written), cut.cut_to, error);
+      cut_failed = static_cast<bool>(error);
+    };
+    testing::FaultyFileSystem file_system(changes);
+    const FileResult result = ProcessDataFile(file_system, path, false);
+    ASSERT_TRUE(cut_done);
+    if (cut_failed) {
+      EXPECT_EQ(result, 3);
+      EXPECT_EQ(testing::ReadAll(path), testing::RepairedFile(kinds));
+      continue;
+    }
+    EXPECT_EQ(result, cut.result);
+    EXPECT_EQ(testing::ReadAll(path), Expected(kinds, cut.cut_to, cut.repaired_below));
+    EXPECT_EQ(std::filesystem::file_size(testing::PathOf(path)), cut.cut_to);
+  }
+}
+
+// The size is asked once for the record count and once before each write: with dense repairs
+// that is once per block, never once per record; a check asks it once.
+TEST(ProcessDataFileTruncation, TheSizeIsAskedOncePerWriteAndNeverPerRecord) {
+  constexpr std::size_t B = kPassBlockRecords;
+  std::vector<Kind> dense(B + 100, Kind::Good);
+  for (std::size_t i = 0; i < dense.size(); i += 2) dense[i] = Kind::Damaged;
+  const struct {
+    const char* name;
+    std::vector<Kind> kinds;
+    int writes;
+  } cases[] = {
+      {"three writes in one block", ThreeWrites(), 3},
+      {"every other record damaged, two blocks", dense, 2},
+  };
+  for (const auto& file : cases) {
+    SCOPED_TRACE(file.name);
+    testing::TempFolder folder;
+    const std::string path = folder.Write("t.zrec", testing::MakeFile(file.kinds));
+    testing::FaultyFileSystem check({});
+    EXPECT_GE(ProcessDataFile(check, path, true), 1);
+    EXPECT_EQ(check.CountOf(Call::Size), 1);
+    testing::FaultyFileSystem correct({});
+    EXPECT_GE(ProcessDataFile(correct, path, false), 1);
+    EXPECT_EQ(correct.CountOf(Call::Write), file.writes);
+    EXPECT_EQ(correct.CountOf(Call::Size), 1 + file.writes);
+    EXPECT_EQ(testing::ReadAll(path), testing::RepairedFile(file.kinds));
+  }
+}
+
+// Without the file's size before a write, the pass cannot tell that the write stays inside the
+// file: it writes nothing more and ends with ErrWrite; the repairs before stay.
+TEST(ProcessDataFileTruncation, ASizeQueryThatFailsBeforeAWriteEndsThePass) {
+  const std::vector<Kind> kinds = ThreeWrites();
+  testing::TempFolder folder;
+  const std::string path = folder.Write("t.zrec", testing::MakeFile(kinds));
+  // Calls: open, size, read, size, write (record 0), size (fails) ...
+  testing::Faults faults;
+  faults.fail_call_number = 6;
+  testing::FaultyFileSystem file_system(faults);
+  EXPECT_EQ(ProcessDataFile(file_system, path, false), ErrWrite);
+  ASSERT_GE(file_system.log().size(), 6u);
+  EXPECT_EQ(file_system.log()[5].call, Call::Size);
+  EXPECT_EQ(file_system.CountOf(Call::Write), 1);
+  EXPECT_EQ(testing::ReadAll(path), Expected(kinds, 1300 * 16, 1));
+}
+
+}  // namespace
+}  // namespace zrecfix
