@@ -1,6 +1,7 @@
 #include "ui/command/data_folder_rules.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "ui/command/command.h"
 #include "ui/command/file_uri.h"

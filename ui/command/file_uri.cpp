@@ -34,6 +34,8 @@ std::optional<std::string> FileUriPath(std::string_view uri) {
     }
     rest.remove_prefix(slash);
   }
+  // A query or a fragment is no part of the path; a "?" or "#" in a name comes escaped.
+  rest = rest.substr(0, rest.find_first_of("?#"));
   if (rest.empty() || rest.front() != '/') return std::nullopt;
 
   std::string path;

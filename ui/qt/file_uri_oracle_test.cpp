@@ -19,6 +19,8 @@ class TFileUriOracleTest : public QObject {
     QTest::newRow("escaped signs") << "file:///tmp/a%23b%25c%3Fd%26e%2Bf";
     QTest::newRow("final slash") << "file:///tmp/x/";
     QTest::newRow("root") << "file:///";
+    QTest::newRow("fragment") << "file:///tmp/a#b";
+    QTest::newRow("query") << "file:///tmp/a?x=1";
     // What Qt writes for a path, read back.
     QTest::newRow("from Qt")
         << QUrl::fromLocalFile("/media/ivan/Моя флешка #1 100%/Data").toString(QUrl::FullyEncoded);
