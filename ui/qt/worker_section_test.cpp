@@ -32,8 +32,10 @@ class TThreadNotingLines final : public ReportLines {
   void Replace(std::size_t index, const std::string& line) override {
     Note(), lines.Replace(index, line);
   }
+  void ShowProgress(int percent) override { Note(), percents.push_back(percent); }
 
   MemoryReportLines lines;
+  std::vector<int> percents;
   std::vector<std::thread::id> threads;
 
  private:
@@ -67,6 +69,39 @@ class TWorkerSectionTest : public QObject {
     QVERIFY(work_thread != std::this_thread::get_id());
     QCOMPARE(report.threads.size(), std::size_t{1 + 3 * 4});
     for (std::thread::id id : report.threads) QVERIFY(id == std::this_thread::get_id());
+  }
+
+  void progressIsCarriedToTheMainThreadToo() {
+    TThreadNotingLines report;
+    RunWorkerSection(report, [](ReportLines& lines) {
+      for (int percent : {37, 45, 100, -1}) lines.ShowProgress(percent);
+    });
+    QCOMPARE(report.percents, (std::vector<int>{37, 45, 100, -1}));
+    QCOMPARE(report.threads.size(), std::size_t{4});
+    for (std::thread::id id : report.threads) QVERIFY(id == std::this_thread::get_id());
+  }
+
+  // Calls that come from the worker one right after another, and calls with long pauses between
+  // them, all arrive, each once and in order.
+  void callsArriveWhetherTheyComeFastOrSlowly_data() {
+    QTest::addColumn<int>("pause_us");
+    QTest::newRow("back to back") << 0;
+    QTest::newRow("a little apart") << 300;
+    QTest::newRow("far apart") << 3000;
+  }
+
+  void callsArriveWhetherTheyComeFastOrSlowly() {
+    QFETCH(int, pause_us);
+    MemoryReportLines report;
+    const int calls = pause_us > 1000 ? 20 : 2000;
+    RunWorkerSection(report, [&](ReportLines& lines) {
+      for (int i = 0; i < calls; ++i) {
+        lines.Append(std::to_string(i));
+        if (pause_us > 0) std::this_thread::sleep_for(std::chrono::microseconds(pause_us));
+      }
+    });
+    QCOMPARE(report.Count(), std::size_t(calls));
+    for (int i = 0; i < calls; ++i) QCOMPARE(report.Line(std::size_t(i)), std::to_string(i));
   }
 
   void reportCallsTakeEffectInOrder_data() {
