@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "ui/command/window_texts.h"
 #include "ui/qt/app_icon.h"
 #include "ui/qt/error_box.h"
+#include "ui/qt/report_area.h"
 #include "ui/qt/worker_section.h"
 
 namespace zrecfix::qt {
@@ -43,6 +45,15 @@ QPushButton* MakeButton(QWidget* parent, std::string_view text, int tag) {
   return button;
 }
 
+// The busy pointer over the window while it lives: the window works, but a command is running.
+class BusyPointer {
+ public:
+  BusyPointer() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
+  ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
 }  // namespace
 
 Command CommandBesideExecutable() {
@@ -58,12 +69,16 @@ TMainForm::TMainForm(Command command, QWidget* parent)
 
 TMainForm::TMainForm(Command command, Caption caption, QWidget* parent)
     : QWidget(parent),
-      Memo(new QPlainTextEdit(this)),
+      Memo(new TReportArea(this)),
       CheckButton(MakeButton(this, kCheckButtonText, kCheckButtonTag)),
       CorrectButton(MakeButton(this, kCorrectButtonText, kCorrectButtonTag)),
       command_(std::move(command)),
       caption_(std::move(caption)),
       lines_(*Memo) {
+  // The controls go by the names of the window's description, for tests and accessibility tools.
+  Memo->setObjectName(QStringLiteral("Memo"));
+  CheckButton->setObjectName(QStringLiteral("CheckButton"));
+  CorrectButton->setObjectName(QStringLiteral("CorrectButton"));
   setWindowTitle(Text(caption_()));
   setWindowIcon(AppIcon());
   setFont(WindowFont());
@@ -98,10 +113,13 @@ void TMainForm::CorrectButtonClick(QObject* Sender) {
 
   command_running_ = true;
   std::exception_ptr error;
-  try {
-    RunWorkerSection(lines_, [&](ReportLines& lines) { command_(lines, check_only); });
-  } catch (...) {
-    error = std::current_exception();
+  {
+    BusyPointer busy;
+    try {
+      RunWorkerSection(lines_, [&](ReportLines& lines) { command_(lines, check_only); });
+    } catch (...) {
+      error = std::current_exception();
+    }
   }
   command_running_ = false;
   setWindowTitle(Text(caption_()));  // it may name the folder the command found
@@ -140,7 +158,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
-  // Return that no control took runs the default button, as on a dialog.
+  // Return that no control took (the buttons click themselves, the report keeps it) runs the
+  // default button, as on a dialog.
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     if (CorrectButton->isEnabled()) CorrectButton->click();

@@ -10,6 +10,8 @@
 
 using zrecfix::ReportLines;
 using zrecfix::qt::TMainForm;
+using Modes = std::vector<bool>;  // the modes of the commands that ran, in order
+Q_DECLARE_METATYPE(Modes)
 
 namespace {
 
@@ -90,28 +92,76 @@ class TMainFormTest : public QObject {
   void enterRunsACommand_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("check_only");
-    QTest::newRow("at opening: the default button") << "" << int(Qt::Key_Return) << false;
-    QTest::newRow("keypad Enter at opening") << "" << int(Qt::Key_Enter) << false;
-    QTest::newRow("in the report: the default button") << "Memo" << int(Qt::Key_Return) << false;
+    QTest::addColumn<Modes>("modes");
+    const Modes correct{false}, check{true}, none{};
+    QTest::newRow("at opening: the default button") << "" << int(Qt::Key_Return) << correct;
+    QTest::newRow("keypad Enter at opening") << "" << int(Qt::Key_Enter) << correct;
+    QTest::newRow("in the report: nothing") << "Memo" << int(Qt::Key_Return) << none;
+    QTest::newRow("keypad Enter in the report: nothing") << "Memo" << int(Qt::Key_Enter) << none;
     QTest::newRow("on the check button: that button")
-        << "CheckButton" << int(Qt::Key_Return) << true;
+        << "CheckButton" << int(Qt::Key_Return) << check;
+    QTest::newRow("keypad Enter on the check button")
+        << "CheckButton" << int(Qt::Key_Enter) << check;
+    QTest::newRow("on the correct button: that button")
+        << "CorrectButton" << int(Qt::Key_Return) << correct;
   }
 
+  // The key goes to the focused widget, as a user's would; the focus gets there by Tab.
   void enterRunsACommand() {
     QFETCH(QString, focus);
     QFETCH(int, key);
-    QFETCH(bool, check_only);
-    std::vector<bool> modes;
-    TMainForm form([&](ReportLines&, bool mode) { modes.push_back(mode); });
+    QFETCH(Modes, modes);
+    Modes ran;
+    TMainForm form([&](ReportLines&, bool mode) { ran.push_back(mode); });
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    if (focus == "Memo") form.Memo->setFocus();
-    if (focus == "CheckButton") form.CheckButton->setFocus();
-    const Qt::KeyboardModifiers modifiers =
-        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
-    QCOMPARE(modes, std::vector<bool>{check_only});
+    if (!focus.isEmpty()) {
+      while (QApplication::focusWidget()->objectName() != focus) TabOn();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), ModifiersFor(key));
+    QCOMPARE(ran, modes);
+  }
+
+  void theKeyboardWorksAfterACommand_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("check_only");
+    QTest::addColumn<QString>("after_tab");
+    QTest::newRow("check") << "CheckButton" << true << "CorrectButton";
+    QTest::newRow("correct") << "CorrectButton" << false << "Memo";
+  }
+
+  // Enter on a button runs its command; afterwards the same button has the focus again, so a
+  // second Enter runs it again and Tab moves on.
+  void theKeyboardWorksAfterACommand() {
+    QFETCH(QString, button);
+    QFETCH(bool, check_only);
+    QFETCH(QString, after_tab);
+    Modes ran;
+    TMainForm form([&](ReportLines& lines, bool mode) {
+      ran.push_back(mode);
+      lines.Append("line");
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    while (QApplication::focusWidget()->objectName() != button) TabOn();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(ran, Modes{check_only});
+    QCOMPARE(QApplication::focusWidget()->objectName(), button);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(ran, (Modes{check_only, check_only}));
+    TabOn();
+    QCOMPARE(QApplication::focusWidget()->objectName(), after_tab);
+    // In the report Enter does nothing, after a command as before one.
+    while (QApplication::focusWidget() != form.Memo) TabOn();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(ran.size(), std::size_t{2});
+  }
+
+ private:
+  static void TabOn() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+  static Qt::KeyboardModifiers ModifiersFor(int key) {
+    return key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
   }
 };
 
