@@ -116,11 +116,14 @@ void TMainForm::CorrectButtonClick(QObject* Sender) {
   {
     BusyPointer busy;
     try {
-      RunWorkerSection(lines_, [&](ReportLines& lines) { command_(lines, check_only); });
+      RunWorkerSection(
+          lines_, [&](ReportLines& lines) { command_(lines, check_only); },
+          [this] { lines_.ShowPending(); });
     } catch (...) {
       error = std::current_exception();
     }
   }
+  lines_.ShowPending();  // the whole report shows when the command has ended
   command_running_ = false;
   setWindowTitle(Text(caption_()));  // it may name the folder the command found
 

@@ -22,16 +22,23 @@ QString Shown(const std::string& line) {
 
 }  // namespace
 
-TMemoLines::TMemoLines(QPlainTextEdit& memo) : memo_(memo) {}
+TMemoLines::TMemoLines(QPlainTextEdit& memo) : memo_(memo) {
+  show_timer_.setSingleShot(true);
+  show_timer_.setInterval(0);
+  QObject::connect(&show_timer_, &QTimer::timeout, [this] { ShowPending(); });
+}
 
 void TMemoLines::Clear() {
   lines_.clear();
-  memo_.clear();
+  replaced_.clear();
+  shown_ = 0;
+  cleared_ = true;
+  MarkPending();
 }
 
 void TMemoLines::Append(const std::string& line) {
   lines_.push_back(line);
-  memo_.appendPlainText(Shown(line));
+  MarkPending();
 }
 
 std::size_t TMemoLines::Count() { return lines_.size(); }
@@ -40,11 +47,40 @@ std::string TMemoLines::Line(std::size_t index) { return lines_.at(index); }
 
 void TMemoLines::Replace(std::size_t index, const std::string& line) {
   lines_.at(index) = line;
-  QTextBlock block = memo_.document()->findBlockByNumber(static_cast<int>(index));
-  if (!block.isValid()) return;  // one paragraph per line, so only if someone else wrote here
-  QTextCursor cursor(block);
-  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-  cursor.insertText(Shown(line));
+  // A line not shown yet goes in as it is now when it is shown.
+  if (index < shown_) replaced_.insert(index);
+  MarkPending();
+}
+
+void TMemoLines::MarkPending() {
+  if (!show_timer_.isActive()) show_timer_.start();
+}
+
+void TMemoLines::ShowPending() {
+  show_timer_.stop();
+  if (cleared_) {
+    memo_.clear();
+    cleared_ = false;
+  }
+  for (std::size_t index : replaced_) {
+    // One paragraph per line, so the block is missing only if someone else wrote here.
+    QTextBlock block = memo_.document()->findBlockByNumber(static_cast<int>(index));
+    if (!block.isValid()) continue;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(Shown(lines_[index]));
+  }
+  replaced_.clear();
+  if (shown_ < lines_.size()) {
+    QString text;
+    for (std::size_t i = shown_; i < lines_.size(); ++i) {
+      if (i > shown_) text += u'\n';
+      text += Shown(lines_[i]);
+    }
+    // One paragraph per line: the breaks between them are the only ones in the text.
+    memo_.appendPlainText(text);
+    shown_ = lines_.size();
+  }
 }
 
 }  // namespace zrecfix::qt

@@ -66,7 +66,35 @@ class TMemoLinesTest : public QObject {
     QCOMPARE(report.Count(), lines.size());
     QCOMPARE(report.lines(), lines);
     for (std::size_t i = 0; i < lines.size(); ++i) QCOMPARE(report.Line(i), lines[i]);
-    QCOMPARE(Paragraphs(memo), shown);
+    // The area catches up by itself at the next turn of the event loop.
+    QTRY_COMPARE(Paragraphs(memo), shown);
+  }
+
+  // Lines appended and replaced before and after the area caught up, and a clear in between:
+  // the area shows the lines as they are whenever it is brought up to date.
+  void theAreaFollowsTheLines() {
+    QPlainTextEdit memo;
+    TMemoLines report(memo);
+    report.Append("a…");
+    report.Append("b…");
+    report.ShowPending();
+    QCOMPARE(Paragraphs(memo), (Lines{"a…", "b…"}));
+    report.Replace(0, "a…ok");  // shown already
+    report.Append("c…");
+    report.Replace(2, "c… 2 ошибки");  // not shown yet
+    report.Replace(1, "b… 37 %");
+    report.Replace(1, "b…ok");
+    QCOMPARE(Paragraphs(memo), (Lines{"a…", "b…"}));  // not before it is brought up to date
+    report.ShowPending();
+    QCOMPARE(Paragraphs(memo), (Lines{"a…ok", "b…ok", "c… 2 ошибки"}));
+    report.Clear();
+    report.Append("d…");
+    report.ShowPending();
+    QCOMPARE(Paragraphs(memo), Lines{"d…"});
+    report.Clear();
+    report.ShowPending();
+    QCOMPARE(Paragraphs(memo), Lines{});
+    QCOMPARE(report.lines(), Lines{});
   }
 
   void clearEmptiesBoth() {
@@ -74,12 +102,13 @@ class TMemoLinesTest : public QObject {
     TMemoLines report(memo);
     report.Append("first");
     report.Append("second");
+    QTRY_COMPARE(Paragraphs(memo), (Lines{"first", "second"}));
     report.Clear();
     QCOMPARE(report.Count(), std::size_t{0});
-    QCOMPARE(Paragraphs(memo), Lines{});
+    QTRY_COMPARE(Paragraphs(memo), Lines{});
     report.Append("after");
     QCOMPARE(report.lines(), Lines{"after"});
-    QCOMPARE(Paragraphs(memo), Lines{"after"});
+    QTRY_COMPARE(Paragraphs(memo), Lines{"after"});
   }
 
   void aLongLineWrapsOnScreenYetStaysOneLine() {

@@ -158,7 +158,8 @@ class TMainThreadLines final : public ReportLines {
 
 }  // namespace
 
-void RunWorkerSection(ReportLines& report, const std::function<void(ReportLines&)>& work) {
+void RunWorkerSection(ReportLines& report, const std::function<void(ReportLines&)>& work,
+                      const std::function<void()>& before_events) {
   Handover handover(*QAbstractEventDispatcher::instance());
   TMainThreadLines worker_lines(handover, report);
 
@@ -179,6 +180,7 @@ void RunWorkerSection(ReportLines& report, const std::function<void(ReportLines&
   for (;;) {
     handover.ServeCalls();
     if (handover.Done(error)) break;
+    if (before_events) before_events();
     // Events that wait are handled, repaints included; the loop sleeps only when no call waits.
     QCoreApplication::processEvents(handover.Pending() ? QEventLoop::AllEvents
                                                        : QEventLoop::WaitForMoreEvents);

@@ -18,7 +18,8 @@
 //    (well under a millisecond) before it sleeps: the worker for its call to be carried out, the
 //    main thread for the next call. The main thread carries out calls that come one after another
 //    for up to about one frame of the display before it handles its events, so the lines written
-//    meanwhile show with the next repaint instead of one repaint per call. A worker that still has
+//    meanwhile show with the next repaint instead of one repaint per call (and the report's
+//    control is brought up to date once per turn, before_events). A worker that still has
 //    to wait sleeps on a condition variable; a main thread that finds no call sleeps in its event
 //    dispatcher, which the worker wakes unless the main thread is watching.
 // 4. When the work ends, normally or by an exception, the worker sets the done mark and the
@@ -40,6 +41,9 @@ namespace zrecfix::qt {
 // main thread's report; `work` gets a ReportLines that carries each call over to it. An exception
 // escaping `work` is thrown again here. Every event that arrives meanwhile is handled, so keeping
 // a second section from starting (by disabling whatever starts one) is the caller's part.
-void RunWorkerSection(ReportLines& report, const std::function<void(ReportLines&)>& work);
+// `before_events`, when given, runs on the main thread before each turn of event handling, so
+// before every repaint: where the report's control catches up with what the calls changed.
+void RunWorkerSection(ReportLines& report, const std::function<void(ReportLines&)>& work,
+                      const std::function<void()>& before_events = {});
 
 }  // namespace zrecfix::qt
