@@ -14,7 +14,9 @@ namespace {
 
 using testing::Kind;
 
-constexpr std::size_t kFiles = 4;
+// Enough files that the command lasts well beyond the report's display pace: each file is
+// one read, one write and one flush of the pass, done in milliseconds.
+constexpr std::size_t kFiles = 24;
 constexpr std::size_t kDamagedPerFile = 60'000;  // every one rewritten in place by a correct
 
 struct BigLayout {
@@ -26,7 +28,8 @@ struct BigLayout {
   BigLayout() {
     const testing::Bytes bytes = testing::MakeFile(kinds);
     for (std::size_t i = 1; i <= kFiles; ++i) {
-      const std::string name = "0000" + std::to_string(i) + "-010124-120000.zrec";
+      const std::string number = std::to_string(i);
+      const std::string name = std::string(5 - number.size(), '0') + number + "-010124-120000.zrec";
       paths.push_back(folder.WriteDataFile(name, bytes));
       lines.push_back(name + "… " + std::to_string(kDamagedPerFile) + " ошибок");
     }
