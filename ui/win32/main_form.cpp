@@ -70,9 +70,12 @@ bool TMainForm::Create() {
 }
 
 void TMainForm::Show(int show_command) {
+  // The system may put the show command of the starter's STARTUPINFO in place of ours in the
+  // first call (a hidden or minimised start, say); the second is taken as given.
+  ::ShowWindow(handle(), show_command);
   ::ShowWindow(handle(), show_command);
   ::UpdateWindow(handle());
-  if (show_command != SW_SHOWMINNOACTIVE) ::SetFocus(CorrectButton.handle());
+  if (!::IsIconic(handle())) ::SetFocus(CorrectButton.handle());
 }
 
 void TMainForm::CorrectButtonClick(const PushButton& sender) {
@@ -81,6 +84,7 @@ void TMainForm::CorrectButtonClick(const PushButton& sender) {
   CheckButton.SetEnabled(false);
   CorrectButton.SetEnabled(false);
   state_ = State::Running;
+  HoldSessionEnd(true);
   MainThreadReportLines worker_lines(handle(), *lines_);
   try {
     RunWorkerSection([&] { command_(worker_lines, check_only); }, handle());
@@ -88,6 +92,7 @@ void TMainForm::CorrectButtonClick(const PushButton& sender) {
     lines_->ShowPending();
     // The buttons stay disabled for good; the window goes on working.
     state_ = State::Stopped;
+    HoldSessionEnd(false);
     ReportError(std::current_exception());
     HonourDeferredClose();
     return;
@@ -96,7 +101,18 @@ void TMainForm::CorrectButtonClick(const PushButton& sender) {
   CheckButton.SetEnabled(true);
   CorrectButton.SetEnabled(true);
   state_ = State::Idle;
+  HoldSessionEnd(false);
   HonourDeferredClose();
+}
+
+void TMainForm::HoldSessionEnd(bool hold) const {
+  // The reason is what the system shows beside the program while it holds the session; without
+  // one (the call can fail) the refusal in WM_QUERYENDSESSION still holds.
+  if (hold) {
+    ::ShutdownBlockReasonCreate(handle(), platform::Widen(kCommandRunningReason).c_str());
+  } else {
+    ::ShutdownBlockReasonDestroy(handle());
+  }
 }
 
 void TMainForm::HonourDeferredClose() {
@@ -132,9 +148,16 @@ void TMainForm::OnActivate(WPARAM wparam) {
   if (LOWORD(wparam) == WA_INACTIVE) {
     HWND focus = ::GetFocus();
     if (focus != nullptr && ::IsChild(handle(), focus)) focus_to_restore_ = focus;
-  } else if (focus_to_restore_ != nullptr && ::IsWindow(focus_to_restore_)) {
-    ::SetFocus(focus_to_restore_);
+  } else {
+    RestoreFocus();
   }
+}
+
+void TMainForm::RestoreFocus() const {
+  if (::IsIconic(handle()) || focus_to_restore_ == nullptr || !::IsWindow(focus_to_restore_)) {
+    return;
+  }
+  ::SetFocus(focus_to_restore_);
 }
 
 LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -145,6 +168,17 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (wparam != SIZE_MINIMIZED && Memo.handle() != nullptr) {
         LayOut(LOWORD(lparam), HIWORD(lparam));
       }
+      if (wparam == SIZE_MINIMIZED) {
+        minimised_ = true;
+      } else if (wparam == SIZE_RESTORED || wparam == SIZE_MAXIMIZED) {
+        // A window that was active while minimised is not activated again when restored.
+        if (minimised_ && ::GetActiveWindow() == handle()) RestoreFocus();
+        minimised_ = false;
+      }
+      return 0;
+    case WM_SETFOCUS:
+      // The window itself takes no keys; its control does.
+      RestoreFocus();
       return 0;
     case WM_COMMAND:
       OnCommandMessage(wparam, lparam);
@@ -179,6 +213,11 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         ::DestroyWindow(handle());
       }
       return 0;
+    case WM_QUERYENDSESSION:
+      // A log-off or shutdown waits until the command has written and reported all it began;
+      // between commands the session may end, as the default answer says.
+      if (state_ == State::Running) return FALSE;
+      break;
     case WM_DESTROY:
       ::PostQuitMessage(0);
       return 0;

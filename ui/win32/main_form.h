@@ -25,7 +25,8 @@ class TMainForm final : public BaseWindow {
   // when the window or a control could not be made.
   bool Create();
 
-  // Shows the window with `show_command` (SW_...) and gives CorrectButton the focus.
+  // Shows the window with `show_command` (SW_...), whatever its starter asked for, and gives
+  // CorrectButton the focus; a minimised window gets it only when it is first restored.
   void Show(int show_command);
 
   // The report's lines as appended; main thread only.
@@ -51,8 +52,13 @@ class TMainForm final : public BaseWindow {
   void OnCommandMessage(WPARAM wparam, LPARAM lparam);
   void OnNextControl(WPARAM wparam, LPARAM lparam) const;
   void OnActivate(WPARAM wparam);
+  // Gives the focus back to the control that last had it, unless the window is minimised, where
+  // nobody sees a focused button that Enter or Space would press.
+  void RestoreFocus() const;
   // Closes the window when a close request came while a command ran.
   void HonourDeferredClose();
+  // Holds a log-off or shutdown, with the reason the system shows, or lets it go again.
+  void HoldSessionEnd(bool hold) const;
 
   Command command_;
   HFONT font_ = nullptr;
@@ -60,6 +66,7 @@ class TMainForm final : public BaseWindow {
   State state_ = State::Idle;
   bool close_requested_ = false;
   HWND focus_to_restore_ = nullptr;
+  bool minimised_ = false;
 };
 
 }  // namespace zrecfix::win32

@@ -22,13 +22,15 @@ struct Seen {
 
 class MainFormTest : public ::testing::Test {
  protected:
-  void Make(Command command) {
+  void Make(Command command, int show_command = SW_SHOWNORMAL) {
     form_ = std::make_unique<TMainForm>(std::move(command));
     form_->SetErrorReporter([this](std::exception_ptr e) { errors_.push_back(MessageOf(e)); });
     ASSERT_TRUE(form_->Create());
-    form_->Show(SW_SHOWNORMAL);
+    form_->Show(show_command);
   }
-  void TearDown() override {
+  void TearDown() override { Drop(); }
+  // Destroys the form and takes what its end left in the queue.
+  void Drop() {
     form_.reset();
     MSG message;  // the quit that the window's end posted
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -107,6 +109,31 @@ TEST_F(MainFormTest, ACloseDuringACommandWaitsForItsEnd) {
   EXPECT_FALSE(::IsWindow(window));
   MSG message;
   EXPECT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+static void TakeMessages() {
+  MSG message;
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+}
+
+TEST_F(MainFormTest, AMinimisedWindowLeavesNoButtonFocusedUntilItIsRestored) {
+  // Minimised and active, as the system may open a window whose starter asked for that, and as
+  // an activation while minimised leaves it.
+  for (const int shown : {SW_SHOWMINIMIZED, SW_SHOWMINNOACTIVE}) {
+    SCOPED_TRACE(shown);
+    Make([](ReportLines&, bool) {}, shown);
+    TakeMessages();
+    ASSERT_TRUE(::IsIconic(form_->handle()));
+    EXPECT_NE(::GetFocus(), form_->CorrectButton.handle());
+    EXPECT_NE(::GetFocus(), form_->CheckButton.handle());
+    ::SendMessageW(form_->handle(), WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, TRUE), 0);
+    EXPECT_NE(::GetFocus(), form_->CorrectButton.handle()) << "activated while minimised";
+    ::ShowWindow(form_->handle(), SW_RESTORE);
+    TakeMessages();
+    EXPECT_FALSE(::IsIconic(form_->handle()));
+    EXPECT_EQ(::GetFocus(), form_->CorrectButton.handle());
+    Drop();
+  }
 }
 
 // What the window system destroys while the form goes, and whether the font was still alive then.

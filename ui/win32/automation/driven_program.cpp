@@ -169,6 +169,18 @@ void DrivenProgram::PressKey(WORD key) const {
   ::PostMessageW(target != nullptr ? target : window_, WM_KEYUP, key, 1 | (3u << 30));
 }
 
+void DrivenProgram::Restore() const { ::PostMessageW(window_, WM_SYSCOMMAND, SC_RESTORE, 0); }
+
+bool DrivenProgram::QueryEndSession() const {
+  DWORD_PTR may_end = 0;
+  ::SendMessageTimeoutW(window_, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL,
+                        kAnswerMilliseconds, &may_end);
+  DWORD_PTR ignored = 0;
+  ::SendMessageTimeoutW(window_, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF, SMTO_NORMAL,
+                        kAnswerMilliseconds, &ignored);
+  return may_end != 0;
+}
+
 void DrivenProgram::RequestClose() const { ::PostMessageW(window_, WM_CLOSE, 0, 0); }
 
 DWORD DrivenProgram::WaitForExit() {

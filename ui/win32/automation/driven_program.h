@@ -59,6 +59,13 @@ class DrivenProgram {
   // Posts a key press to the control that has the focus.
   void PressKey(WORD key) const;
 
+  // Restores the minimised window, as a click on its taskbar button does.
+  void Restore() const;
+
+  // Asks the window, as the system does at a log-off, whether the session may end; then, as the
+  // system does, tells it whether the session ends (always: no, so the program goes on).
+  bool QueryEndSession() const;
+
   // Asks the window to close, as its close box does.
   void RequestClose() const;
   // Waits for the process to end and returns its exit code.

@@ -84,19 +84,37 @@ struct ShowCase {
   bool maximised, minimised;
 };
 
-TEST(ProgramWindow, OpensInTheStateItsStarterAsksFor) {
+TEST(ProgramWindow, OpensVisibleInTheStateItsStarterAsksForWithTheFocusOnlyWhereSeen) {
+  // Maximised and minimised-not-activated are honoured; every other show command a starter can
+  // put in STARTUPINFO, hiding ones included, opens the window in its normal state.
   const std::vector<ShowCase> cases = {
-      {"normal", SW_SHOWNORMAL, false, false},
-      {"maximised", SW_SHOWMAXIMIZED, true, false},
-      {"minimised, not activated", SW_SHOWMINNOACTIVE, false, true},
       {"hidden is not honoured", SW_HIDE, false, false},
+      {"normal", SW_SHOWNORMAL, false, false},
+      {"minimised and activated", SW_SHOWMINIMIZED, false, false},
+      {"maximised", SW_SHOWMAXIMIZED, true, false},
+      {"normal, not activated", SW_SHOWNOACTIVATE, false, false},
+      {"shown", SW_SHOW, false, false},
+      {"minimise", SW_MINIMIZE, false, false},
+      {"minimised, not activated", SW_SHOWMINNOACTIVE, false, true},
+      {"shown, not activated", SW_SHOWNA, false, false},
+      {"restore", SW_RESTORE, false, false},
+      {"forced minimise", SW_FORCEMINIMIZE, false, false},
   };
   ProgramFolder folder;
   for (const ShowCase& c : cases) {
     SCOPED_TRACE(c.name);
     DrivenProgram program(folder.program(), c.asked);
+    EXPECT_TRUE(::IsWindowVisible(program.window()));
     EXPECT_EQ(::IsZoomed(program.window()) != 0, c.maximised);
     EXPECT_EQ(::IsIconic(program.window()) != 0, c.minimised);
+    if (c.minimised) {
+      // Unseen, no button may wait for Enter or Space; restored, CorrectButton has the focus.
+      EXPECT_NE(program.Focus(), program.correct_button());
+      EXPECT_NE(program.Focus(), program.check_button());
+      program.Restore();
+      EXPECT_TRUE(WaitUntil([&] { return !::IsIconic(program.window()); }));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return program.Focus() == program.correct_button(); }));
     program.RequestClose();
     EXPECT_EQ(program.WaitForExit(), 0u);
   }

@@ -81,5 +81,25 @@ TEST(RunningCommand, ACloseRequestLetsTheCommandFinishThenEndsWithExitCodeZero) 
   layout.ExpectRepaired();
 }
 
+TEST(RunningCommand, ALogOffWaitsForTheCommandWhichEndsWhole) {
+  BigLayout layout;
+  DrivenProgram program(layout.folder.program());
+  EXPECT_TRUE(program.QueryEndSession()) << "before any command";
+  program.PostClick(program.correct_button());
+  ASSERT_TRUE(WaitUntil([&] { return program.BothDisabled(); }));
+  EXPECT_FALSE(program.QueryEndSession()) << "during the command";
+  EXPECT_TRUE(program.BothDisabled()) << "the command ended too soon to watch it";
+
+  ASSERT_TRUE(WaitUntil([&] { return program.BothEnabled(); }));
+  std::vector<std::string> lines = program.ReportLines();
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, layout.lines);
+  layout.ExpectRepaired();
+  EXPECT_TRUE(program.QueryEndSession()) << "after the command";
+  EXPECT_TRUE(program.Running());
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
 }  // namespace
 }  // namespace zrecfix::automation
