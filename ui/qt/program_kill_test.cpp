@@ -53,33 +53,6 @@ const Files& TheFiles() {
   return files;
 }
 
-// Waits for `done`, polling; false when `program` ends first or patience runs out.
-template <typename Condition>
-bool AwaitWhileRunning(ChildProcess& program, Condition done) {
-  const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  int status = 0;
-  while (!done()) {
-    if (program.Ended(status) || std::chrono::steady_clock::now() > give_up) return false;
-  }
-  return true;
-}
-
-// Presses Return in the program's window once it shows, through the X server's test extension,
-// so it arrives as a key press of the keyboard would.
-bool PressReturnInWindowOf(ChildProcess& program, const std::string& display) {
-  // Without a window manager nothing gives the window the focus; windowfocus does.
-  ChildProcess input({"xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid",
-                      std::to_string(program.pid()), "--name", ".", "windowfocus", "--sync", "%1",
-                      "key", "Return"},
-                     {"DISPLAY=" + display});
-  int status = 0;
-  const bool pressed = AwaitWhileRunning(program, [&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return input.Ended(status);
-  });
-  return pressed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // What the kill left: every byte as before but byte 15 of damaged records, which is either as
 // before or repaired, the repaired ones first. Returns how many are repaired.
 std::size_t CheckCutOffPass(const Bytes& now) {
@@ -133,29 +106,45 @@ class Stick {
   std::vector<std::string> names_;
 };
 
-// Starts the program of `stick` on `display` and presses Return in its window: a repair starts.
-std::unique_ptr<ChildProcess> StartRepair(const Stick& stick, const std::string& display) {
-  auto program = std::make_unique<ChildProcess>(
-      std::vector<std::string>{stick.Program()},
-      std::vector<std::string>{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"});
-  EXPECT_TRUE(PressReturnInWindowOf(*program, display));
-  return program;
-}
+// The program of `stick` on `display`, and Return pressed in its window as soon as it shows (the
+// focus is on "Исправить" then), through the X server's test extension, so it arrives as a key
+// press of the keyboard would: a repair starts.
+class RunningRepair {
+ public:
+  RunningRepair(const Stick& stick, const std::string& display)
+      : program_({stick.Program()}, {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"}),
+        // Without a window manager nothing gives the window the focus; windowfocus does.
+        input_({"xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid",
+                std::to_string(program_.pid()), "--name", ".", "windowfocus", "--sync", "%1",
+                "key", "Return"},
+               {"DISPLAY=" + display}) {}
 
-// Waits until damaged record `nth` (from 0) of `data_file` is repaired; false when `program`
-// ends first or patience runs out. Polls without a pause, so what follows comes right after.
-bool AwaitRepairOf(ChildProcess& program, const std::string& data_file, std::size_t nth) {
-  const int watch = ::open(data_file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (watch < 0) return false;
-  const std::size_t check_byte = (3 * nth + 2) * kRecordSize + kCheckByteIndex;
-  const std::uint8_t repaired = TheFiles().repaired[check_byte];
-  const bool reached = AwaitWhileRunning(program, [&] {
-    std::uint8_t byte = 0;
-    return ::pread(watch, &byte, 1, static_cast<off_t>(check_byte)) == 1 && byte == repaired;
-  });
-  ::close(watch);
-  return reached;
-}
+  ChildProcess& program() { return program_; }
+
+  // Waits until damaged record `nth` (from 0) of `data_file` is repaired; false when the program
+  // ends first, the key could not be pressed, or patience runs out. The file is watched from
+  // before the key press on and without a pause, so a kill that follows comes right after.
+  bool AwaitRepairOf(const std::string& data_file, std::size_t nth) {
+    const int watch = ::open(data_file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (watch < 0) return false;
+    const std::size_t check_byte = (3 * nth + 2) * kRecordSize + kCheckByteIndex;
+    const std::uint8_t repaired = TheFiles().repaired[check_byte];
+    const auto give_up = std::chrono::steady_clock::now() + kPatience;
+    bool reached = false;
+    for (int status = 0; !reached;) {
+      std::uint8_t byte = 0;
+      reached = ::pread(watch, &byte, 1, static_cast<off_t>(check_byte)) == 1 && byte == repaired;
+      if (input_.Ended(status) && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) break;
+      if (program_.Ended(status) || std::chrono::steady_clock::now() > give_up) break;
+    }
+    ::close(watch);
+    return reached;
+  }
+
+ private:
+  ChildProcess program_;
+  ChildProcess input_;
+};
 
 // A full correct pass over the stick, as the user runs "Исправить" again, repairs the `left`
 // damaged records of each file; a check then says "ok" for each.
@@ -195,9 +184,9 @@ TEST(ProgramKilledDuringRepair, LeavesOnlyAPrefixOfRepairsAndAFullPassFinishesTh
   for (const KillMoment& moment : moments) {
     SCOPED_TRACE(moment.name);
     Stick stick(1);
-    std::unique_ptr<ChildProcess> program = StartRepair(stick, display.name());
-    const bool reached = AwaitRepairOf(*program, stick.DataFile(0), moment.damaged_record);
-    const int status = program->Stop(SIGKILL);
+    RunningRepair repair(stick, display.name());
+    const bool reached = repair.AwaitRepairOf(stick.DataFile(0), moment.damaged_record);
+    const int status = repair.program().Stop(SIGKILL);
     ASSERT_TRUE(reached) << "the program ended or never got there";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
@@ -219,15 +208,16 @@ TEST(ProgramLosingItsDisplayDuringRepair, EndsAndLeavesWhatAKillLeaves) {
   testing::VirtualDisplay display;
   ASSERT_FALSE(display.name().empty());
   Stick stick(2);
-  std::unique_ptr<ChildProcess> program = StartRepair(stick, display.name());
-  ASSERT_TRUE(AwaitRepairOf(*program, stick.DataFile(0), damaged / 3));
+  RunningRepair repair(stick, display.name());
+  ASSERT_TRUE(repair.AwaitRepairOf(stick.DataFile(0), damaged / 3));
+  ChildProcess& program = repair.program();
   display.Stop();
   int status = 0;
   const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  while (!program->Ended(status) && std::chrono::steady_clock::now() < give_up) {
+  while (!program.Ended(status) && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_TRUE(program->Ended(status)) << "the program outlived its display";
+  ASSERT_TRUE(program.Ended(status)) << "the program outlived its display";
 
   const std::size_t first = CheckCutOffPass(testing::ReadAll(stick.DataFile(0)));
   const std::size_t second = CheckCutOffPass(testing::ReadAll(stick.DataFile(1)));
