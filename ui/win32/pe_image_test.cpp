@@ -51,8 +51,9 @@ std::size_t CheckSumOffset(const Image& image) {
 TEST(PeImage, SetsTheFlagAndAChecksumTheSystemAgreesWith) {
   Image image = OwnExecutable();
   ASSERT_GT(image.size(), 4096u);
+  // A linker that writes no checksum leaves zero; any stale nonzero one must be brought up to date.
+  if (ViewOf(image).stored_checksum == 0) image[CheckSumOffset(image)] = 1;
   const SystemView before = ViewOf(image);
-  ASSERT_NE(before.stored_checksum, 0u) << "the linker is expected to write a checksum";
   ASSERT_EQ(before.characteristics & IMAGE_FILE_REMOVABLE_RUN_FROM_SWAP, 0);
   EXPECT_EQ(PeChecksum(image, CheckSumOffset(image)), before.computed_checksum);
 

@@ -148,6 +148,7 @@ TEST_F(Resources, HeaderAsksToRunFromSwapAndItsChecksumHolds) {
       ::CheckSumMappedFile(image.data(), static_cast<DWORD>(image.size()), &stored, &computed);
   ASSERT_NE(headers, nullptr);
   EXPECT_TRUE(headers->FileHeader.Characteristics & IMAGE_FILE_REMOVABLE_RUN_FROM_SWAP);
+  // Our linker writes a checksum; after the patch it must still be the true one.
   EXPECT_NE(stored, 0u);
   EXPECT_EQ(stored, computed);
 
