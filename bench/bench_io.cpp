@@ -25,7 +25,8 @@ std::uint64_t PlainRead(const std::string& path, std::size_t block_bytes) {
   return total;
 }
 
-void RewriteAndFlush(const std::string& path, std::size_t block_bytes, double& write_s, double& flush_s) {
+void RewriteAndFlush(const std::string& path, std::size_t block_bytes, double& write_s,
+                     double& flush_s) {
   auto file = platform::NativeFileSystem().OpenFile(path, platform::FileAccess::ReadWrite);
   std::vector<std::uint8_t> buffer(block_bytes);
   write_s = SecondsOf([&] {

@@ -15,7 +15,8 @@ std::uint64_t PlainRead(const std::string& path, std::size_t block_bytes);
 // The floor under any correct pass of a file where every page holds a repair: reads and
 // rewrites the whole file in writes of `block_bytes`, then flushes it; the two timed apart.
 // Throws on a failure.
-void RewriteAndFlush(const std::string& path, std::size_t block_bytes, double& write_s, double& flush_s);
+void RewriteAndFlush(const std::string& path, std::size_t block_bytes, double& write_s,
+                     double& flush_s);
 
 // Pushes the file to the disk and drops its pages from the page cache, so that the next read
 // comes from the device. Needs no special rights. Throws on a failure.

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -54,7 +54,8 @@ std::string ProcessorName() {
 }
 
 // (a) Classification of records already in memory, in the pass's blocks, on one core.
-double MillionRecordsPerSecond(ClassifierPath path, const std::vector<std::uint8_t>& records, int rounds) {
+double MillionRecordsPerSecond(ClassifierPath path, const std::vector<std::uint8_t>& records,
+                               int rounds) {
   const std::size_t count = records.size() / kRecordSize;
   std::vector<std::uint8_t> expected(kBlockRecords);
   std::vector<std::uint64_t> damaged(DamagedWords(kBlockRecords));
@@ -62,8 +63,9 @@ double MillionRecordsPerSecond(ClassifierPath path, const std::vector<std::uint8
   const double seconds = SecondsOf([&] {
     for (int round = 0; round < rounds; ++round) {
       for (std::size_t first = 0; first < count; first += kBlockRecords) {
-        found += ClassifyBlockOn(path, records.data() + first * kRecordSize, std::min(kBlockRecords, count - first),
-                                 expected.data(), damaged.data());
+        found += ClassifyBlockOn(path, records.data() + first * kRecordSize,
+                                 std::min(kBlockRecords, count - first), expected.data(),
+                                 damaged.data());
       }
     }
   });
@@ -78,7 +80,8 @@ long PeakKiBOfPass(const std::string& path) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(pipe_ends[1], STDOUT_FILENO);
-    ::execl("/proc/self/exe", "zrecfix_bench", "--peak-rss", path.c_str(), static_cast<char*>(nullptr));
+    ::execl("/proc/self/exe", "zrecfix_bench", "--peak-rss", path.c_str(),
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(pipe_ends[1]);
@@ -107,18 +110,23 @@ struct Options {
 };
 
 void ClassificationInMemory(int runs) {
-  std::printf("\n(a) classification in memory, one core, 90%% good / 5%% damaged / 5%% unmatched\n");
-  const std::vector<std::uint8_t> cached = MixedRecords(64 * 1024, 1);  // 1 MiB: stays in the caches
+  std::printf(
+      "\n(a) classification in memory, one core, 90%% good / 5%% damaged / 5%% unmatched\n");
+  const std::vector<std::uint8_t> cached =
+      MixedRecords(64 * 1024, 1);  // 1 MiB: stays in the caches
   for (ClassifierPath path : AvailableClassifierPaths()) {
     std::vector<double> rates;
-    for (int run = 0; run < runs; ++run) rates.push_back(MillionRecordsPerSecond(path, cached, 256));
-    std::printf("  %-8s 1 MiB of records:   %7.0f M records/s\n", ClassifierPathName(path), Median(rates));
+    for (int run = 0; run < runs; ++run)
+      rates.push_back(MillionRecordsPerSecond(path, cached, 256));
+    std::printf("  %-8s 1 MiB of records:   %7.0f M records/s\n", ClassifierPathName(path),
+                Median(rates));
   }
   const std::vector<std::uint8_t> big = MixedRecords(16 * 1024 * 1024, 2);  // 256 MiB: from memory
   std::vector<double> rates;
   const ClassifierPath fastest = AvailableClassifierPaths().back();
   for (int run = 0; run < runs; ++run) rates.push_back(MillionRecordsPerSecond(fastest, big, 2));
-  std::printf("  %-8s 256 MiB of records: %7.0f M records/s\n", ClassifierPathName(fastest), Median(rates));
+  std::printf("  %-8s 256 MiB of records: %7.0f M records/s\n", ClassifierPathName(fastest),
+              Median(rates));
 }
 
 // (b) The check pass over a cached file against plain reads of it through the same layer.
@@ -127,34 +135,43 @@ void CheckPassCached(const std::string& large, int runs) {
   ReadIntoCache(large);
   std::vector<double> reads, reads_in_blocks, passes, overlapped;
   for (int run = 0; run < runs; ++run) {
-    reads.push_back(SecondsOf([&] { Check(PlainRead(large, kReferenceBlockBytes) == 1024 * MiB, "plain read"); }));
+    reads.push_back(SecondsOf(
+        [&] { Check(PlainRead(large, kReferenceBlockBytes) == 1024 * MiB, "plain read"); }));
     passes.push_back(SecondsOf([&] { Check(ProcessDataFile(large, true) >= 0, "check pass"); }));
-    reads_in_blocks.push_back(SecondsOf([&] { Check(PlainRead(large, kPassBlockBytes) == 1024 * MiB, "plain read"); }));
-    overlapped.push_back(SecondsOf([&] { Check(OverlappedCheck(large) >= 0, "overlapped check"); }));
+    reads_in_blocks.push_back(
+        SecondsOf([&] { Check(PlainRead(large, kPassBlockBytes) == 1024 * MiB, "plain read"); }));
+    overlapped.push_back(
+        SecondsOf([&] { Check(OverlappedCheck(large) >= 0, "overlapped check"); }));
   }
   const double read_s = Median(reads), pass_s = Median(passes), overlapped_s = Median(overlapped);
   const double block_read_s = Median(reads_in_blocks);
-  std::printf("  plain read in 64 KiB reads %.3f s (%.1f GB/s), check pass in %zu KiB blocks %.3f s (%.1f GB/s)\n",
-              read_s, 1.073741824 / read_s, kPassBlockBytes / 1024, pass_s, 1.073741824 / pass_s);
+  std::printf(
+      "  plain read in 64 KiB reads %.3f s (%.1f GB/s), check pass in %zu KiB blocks %.3f s (%.1f "
+      "GB/s)\n",
+      read_s, 1.073741824 / read_s, kPassBlockBytes / 1024, pass_s, 1.073741824 / pass_s);
   std::printf("  pass/read throughput %.2f (goal at least 0.7)\n", read_s / pass_s);
-  std::printf("  plain read in the pass's %zu KiB reads %.3f s: pass/read throughput %.2f\n", kPassBlockBytes / 1024,
-              block_read_s, block_read_s / pass_s);
-  std::printf("  experiment, 64 KiB blocks read overlapped on a second thread: %.3f s, throughput %.2f of the read\n",
-              overlapped_s, read_s / overlapped_s);
+  std::printf("  plain read in the pass's %zu KiB reads %.3f s: pass/read throughput %.2f\n",
+              kPassBlockBytes / 1024, block_read_s, block_read_s / pass_s);
+  std::printf(
+      "  experiment, 64 KiB blocks read overlapped on a second thread: %.3f s, throughput %.2f of "
+      "the read\n",
+      overlapped_s, read_s / overlapped_s);
 }
 
 // (e) The check pass over a file read from the device against a plain read of it, in pairs that
 // alternate which goes first, each run after evicting the file from the page cache. The disk is
 // shared and its pace wanders, so only the ratio within a pair is compared, over many pairs.
 void CheckPassEvicted(const std::string& large, int runs) {
-  std::printf("\n(e) check pass over an evicted 1 GiB file against a plain read evicted the same way\n");
+  std::printf(
+      "\n(e) check pass over an evicted 1 GiB file against a plain read evicted the same way\n");
   std::vector<double> ratios, reads, passes;
   const int pairs = 2 * std::max(runs, 5) + 1;
   for (int pair = 0; pair < pairs; ++pair) {
     double read_s = 0, pass_s = 0;
     auto read = [&] {
       EvictFromCache(large);
-      read_s = SecondsOf([&] { Check(PlainRead(large, kReferenceBlockBytes) == 1024 * MiB, "plain read"); });
+      read_s = SecondsOf(
+          [&] { Check(PlainRead(large, kReferenceBlockBytes) == 1024 * MiB, "plain read"); });
     };
     auto pass = [&] {
       EvictFromCache(large);
@@ -177,17 +194,21 @@ void CheckPassEvicted(const std::string& large, int runs) {
   const double q1 = sorted[sorted.size() / 4], q3 = sorted[sorted.size() - 1 - sorted.size() / 4];
   std::printf("  pass/read throughput per pair:");
   for (double ratio : ratios) std::printf(" %.2f", ratio);
-  std::printf("\n  median over %d pairs: %.2f (goal at least 0.95); middle half %.2f to %.2f, all %.2f to %.2f\n",
-              pairs, Median(ratios), q1, q3, low, high);
-  std::printf("  median times: read %.3f s (%.2f to %.2f), pass %.3f s (%.2f to %.2f)\n", Median(reads),
-              *std::min_element(reads.begin(), reads.end()), *std::max_element(reads.begin(), reads.end()),
-              Median(passes), *std::min_element(passes.begin(), passes.end()),
+  std::printf(
+      "\n  median over %d pairs: %.2f (goal at least 0.95); middle half %.2f to %.2f, all %.2f to "
+      "%.2f\n",
+      pairs, Median(ratios), q1, q3, low, high);
+  std::printf("  median times: read %.3f s (%.2f to %.2f), pass %.3f s (%.2f to %.2f)\n",
+              Median(reads), *std::min_element(reads.begin(), reads.end()),
+              *std::max_element(reads.begin(), reads.end()), Median(passes),
+              *std::min_element(passes.begin(), passes.end()),
               *std::max_element(passes.begin(), passes.end()));
   // Single pairs meet the disk's stalls (a read of several times the usual length); the middle
   // half of the pairs must agree within this for the median to say more than the disk does.
   constexpr double kWidestSpread = 0.20;
   if (q3 - q1 > kWidestSpread) {
-    std::printf("  the middle half is wider than %.2f: too wide to judge the ratio on this run\n", kWidestSpread);
+    std::printf("  the middle half is wider than %.2f: too wide to judge the ratio on this run\n",
+                kWidestSpread);
   } else {
     std::printf("  the middle half is within %.2f: narrow enough to judge\n", kWidestSpread);
   }
@@ -205,7 +226,8 @@ void PeakMemory(const std::string& small, const std::string& large, int runs) {
 // (c) The correct pass over a fresh, synced, cached copy of a file with every other record
 // damaged, against the check pass and against the floor under any correct pass.
 void CorrectPass(const fs::path& work, std::uint64_t mib, int runs) {
-  std::printf("\n(c) correct pass over %llu MiB, every other record damaged\n", static_cast<unsigned long long>(mib));
+  std::printf("\n(c) correct pass over %llu MiB, every other record damaged\n",
+              static_cast<unsigned long long>(mib));
   const fs::path master = work / "half-damaged.zrec", copy = work / "copy.zrec";
   const auto damaged = static_cast<FileResult>(mib * MiB / kRecordSize / 2);
   WriteRepeated(master, HalfDamagedRecords(1024 * 1024, 4), mib * MiB);
@@ -220,16 +242,22 @@ void CorrectPass(const fs::path& work, std::uint64_t mib, int runs) {
     floors.push_back(write_s + flush_s);
     CopyToDisk(master, copy);
     ReadIntoCache(copy);
-    checks.push_back(SecondsOf([&] { Check(ProcessDataFile(copy.string(), true) == damaged, "check"); }));
-    corrects.push_back(SecondsOf([&] { Check(ProcessDataFile(copy.string(), false) == damaged, "correct"); }));
+    checks.push_back(
+        SecondsOf([&] { Check(ProcessDataFile(copy.string(), true) == damaged, "check"); }));
+    corrects.push_back(
+        SecondsOf([&] { Check(ProcessDataFile(copy.string(), false) == damaged, "correct"); }));
     Check(ProcessDataFile(copy.string(), true) == 0, "second check after correct");
   }
   const double floor_s = Median(floors);
-  std::printf("  floor: rewriting the whole file in 64 KiB writes %.3f s, then its flush %.3f s, together %.3f s\n",
-              Median(rewrites), Median(flushes), floor_s);
-  std::printf("  check %.3f s, correct %.3f s (flush included): correct/floor %.2f (goal at most 1.2), "
-              "correct/check %.1f\n",
-              Median(checks), Median(corrects), Median(corrects) / floor_s, Median(corrects) / Median(checks));
+  std::printf(
+      "  floor: rewriting the whole file in 64 KiB writes %.3f s, then its flush %.3f s, together "
+      "%.3f s\n",
+      Median(rewrites), Median(flushes), floor_s);
+  std::printf(
+      "  check %.3f s, correct %.3f s (flush included): correct/floor %.2f (goal at most 1.2), "
+      "correct/check %.1f\n",
+      Median(checks), Median(corrects), Median(corrects) / floor_s,
+      Median(corrects) / Median(checks));
   fs::remove(master);
   fs::remove(copy);
 }
@@ -241,12 +269,14 @@ void FolderScan(const fs::path& work, int runs) {
   const std::vector<std::uint8_t> file_pattern = MixedRecords(4096, 5);
   for (int i = 1; i <= 10000; ++i) {
     std::ofstream((data / DataFileName(i)), std::ios::binary)
-        .write(reinterpret_cast<const char*>(file_pattern.data()), static_cast<std::streamsize>(file_pattern.size()));
+        .write(reinterpret_cast<const char*>(file_pattern.data()),
+               static_cast<std::streamsize>(file_pattern.size()));
   }
   const std::string folder = data.string() + "/";
   auto read_all = [&] {
     for (int i = 1; i <= 10000; ++i) {
-      Check(PlainRead(folder + DataFileName(i), kReferenceBlockBytes) == 64 * 1024, "read of a data file");
+      Check(PlainRead(folder + DataFileName(i), kReferenceBlockBytes) == 64 * 1024,
+            "read of a data file");
     }
   };
   read_all();
@@ -258,20 +288,21 @@ void FolderScan(const fs::path& work, int runs) {
       Check(ProcessFolder(folder, lines, true) && lines.lines().size() == 10000, "folder scan");
     }));
   }
-  std::printf("  reading all %.3f s, scan into a line list %.3f s: scan/read %.2f\n", Median(read_alls), Median(scans),
-              Median(scans) / Median(read_alls));
+  std::printf("  reading all %.3f s, scan into a line list %.3f s: scan/read %.2f\n",
+              Median(read_alls), Median(scans), Median(scans) / Median(read_alls));
 }
 
 int Run(const Options& options) {
   Folder work{options.base / ("zrecfix-bench-" + std::to_string(::getpid()))};
   fs::create_directories(work.path);
   const int runs = options.runs;
-  std::printf("processor: %s, %u logical cores\nruns per figure: %d, medians shown\n", ProcessorName().c_str(),
-              std::thread::hardware_concurrency(), runs);
+  std::printf("processor: %s, %u logical cores\nruns per figure: %d, medians shown\n",
+              ProcessorName().c_str(), std::thread::hardware_concurrency(), runs);
   if (options.Wants('a')) ClassificationInMemory(runs);
   if (options.Wants('b') || options.Wants('e') || options.Wants('m')) {
     const std::vector<std::uint8_t> pattern = MixedRecords(1024 * 1024, 3);  // 16 MiB, repeated
-    const std::string small = (work.path / "small.zrec").string(), large = (work.path / "large.zrec").string();
+    const std::string small = (work.path / "small.zrec").string(),
+                      large = (work.path / "large.zrec").string();
     WriteRepeated(large, pattern, 1024 * MiB);
     if (options.Wants('b')) CheckPassCached(large, runs);
     if (options.Wants('e')) CheckPassEvicted(large, runs);
@@ -296,12 +327,18 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
   zrecfix::bench::Options options;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--peak-rss") == 0 && i + 1 < argc) return zrecfix::bench::PeakRssChild(argv[i + 1]);
-    if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) options.base = argv[++i];
-    else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) options.runs = std::max(1, std::atoi(argv[++i]));
-    else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) options.only = argv[++i];
+    if (std::strcmp(argv[i], "--peak-rss") == 0 && i + 1 < argc)
+      return zrecfix::bench::PeakRssChild(argv[i + 1]);
+    if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc)
+      options.base = argv[++i];
+    else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+      options.runs = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+      options.only = argv[++i];
     else {
-      std::fprintf(stderr, "usage: %s [--dir FOLDER] [--runs N] [--only FIGURES, e.g. bce; m for memory]\n", argv[0]);
+      std::fprintf(stderr,
+                   "usage: %s [--dir FOLDER] [--runs N] [--only FIGURES, e.g. bce; m for memory]\n",
+                   argv[0]);
       return 2;
     }
   }

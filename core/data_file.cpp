@@ -33,12 +33,14 @@ class FilePass {
     // Records are read a block at a time: one system call per 16-byte record would make a large
     // file take minutes instead of a moment, and large reads cost fewer calls than small ones.
     // A small file gets buffers of its own size, so a folder of them costs no more than before.
-    const std::size_t block = static_cast<std::size_t>(std::min<std::uint64_t>(kPassBlockRecords, records));
+    const std::size_t block =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kPassBlockRecords, records));
     buffer_.resize(block * kRecordSize);
     expected_.resize(block);
     damaged_bits_.resize(DamagedWords(block));
     for (std::uint64_t first = 0; first < records; first += block) {
-      const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(block, records - first));
+      const std::size_t count =
+          static_cast<std::size_t>(std::min<std::uint64_t>(block, records - first));
       std::size_t done = 0;
       bool read = file_.ReadAt(first * kRecordSize, buffer_.data(), count * kRecordSize, done);
       FileResult error = (read && done == count * kRecordSize)
@@ -76,7 +78,9 @@ class FilePass {
 
   bool IsDamaged(std::size_t i) const { return (damaged_bits_[i / 64] >> (i % 64)) & 1u; }
 
-  static std::uint64_t PageOf(std::uint64_t record) { return record * kRecordSize / kWritePageBytes; }
+  static std::uint64_t PageOf(std::uint64_t record) {
+    return record * kRecordSize / kWritePageBytes;
+  }
 
   // Repairs the damaged records in the buffer and writes them back in as few writes as hand the
   // device the same pages as one write per record would: a write runs from a damaged record to
@@ -95,7 +99,8 @@ class FilePass {
           continue;
         }
         if (open) {
-          if (FileResult error = WriteSpan(first, data, span_first, span_last); error < 0) return error;
+          const FileResult error = WriteSpan(first, data, span_first, span_last);
+          if (error < 0) return error;
         }
         open = true;
         span_first = span_last = i;

@@ -55,7 +55,8 @@ class PosixFile final : public File {
 #ifdef SYNC_FILE_RANGE_WRITE
     // Linux only; starts the write-back of the range without waiting for it. Its failures
     // are met again, and reported, by the fsync of Flush().
-    ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(count), SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(count),
+                      SYNC_FILE_RANGE_WRITE);
 #else
     static_cast<void>(offset);
     static_cast<void>(count);
