@@ -29,8 +29,10 @@ bool PushButton::Create(HWND parent, const std::string& text, int id, int tag, b
 }
 
 bool ReportEdit::Create(HWND parent, int id, const Box& box) {
-  // No ES_AUTOHSCROLL and no horizontal bar: the control then wraps long lines.
-  const DWORD style = ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL;
+  // No ES_AUTOHSCROLL and no horizontal bar: the control then wraps long lines. ES_WANTRETURN
+  // keeps Enter in the report, where being read-only it does nothing; without it Enter there
+  // would press the window's default button, a repair from a key press in a text area.
+  const DWORD style = ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL;
   if (!CreateChild(parent, L"EDIT", std::string(), style, WS_EX_CLIENTEDGE, id, box)) {
     return false;
   }

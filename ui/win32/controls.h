@@ -38,8 +38,8 @@ class PushButton : public Control {
   int tag_ = 0;
 };
 
-// The read-only multi-line report: vertical scroll bar only, so long lines wrap, and no limit on
-// the length of its text.
+// The read-only multi-line report: vertical scroll bar only, so long lines wrap, no limit on the
+// length of its text, and Enter in it does nothing.
 class ReportEdit : public Control {
  public:
   bool Create(HWND parent, int id, const Box& box);

@@ -22,6 +22,18 @@ constexpr int kCorrectButtonId = 102;
 // The timer that brings the report control up to date with its lines.
 constexpr UINT_PTR kShowLinesTimer = 1;
 
+// The pointer over the window is the "working in background" one during a command. It changes
+// when the system next asks the window under it, which it does on the next move; this asks now.
+void RefreshPointer(HWND window) {
+  POINT at{};
+  if (!::GetCursorPos(&at)) return;
+  HWND under = ::WindowFromPoint(at);
+  if (under != window && !::IsChild(window, under)) return;
+  const LRESULT hit = ::SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y));
+  ::SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+                 MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
+}
+
 HFONT MakeFont() {
   // A negative height asks for the character height in pixels, as designed at 96 dpi; no
   // scaling to the screen follows.
@@ -65,6 +77,11 @@ bool TMainForm::Create() {
     control->SetFont(font_);
   }
   lines_ = std::make_unique<MemoLines>(Memo.handle(), handle(), kShowLinesTimer);
+  if (!calls_.Create()) return false;
+  // An elevated window would not hear from the shell's taskbar otherwise.
+  if (const UINT button_created = TaskbarProgress::ButtonCreatedMessage(); button_created != 0) {
+    ::ChangeWindowMessageFilterEx(handle(), button_created, MSGFLT_ALLOW, nullptr);
+  }
   focus_to_restore_ = CorrectButton.handle();
   return true;
 }
@@ -81,27 +98,41 @@ void TMainForm::Show(int show_command) {
 void TMainForm::CorrectButtonClick(const PushButton& sender) {
   if (state_ != State::Idle) return;
   const bool check_only = CheckOnlyForTag(sender.tag());
+  const HWND had_focus = FocusedControl();
   CheckButton.SetEnabled(false);
   CorrectButton.SetEnabled(false);
+  // A disabled button loses the focus and nothing would get it; the report keeps the keyboard
+  // until the command ends.
+  if (::GetActiveWindow() == handle() && ::GetFocus() == nullptr) ::SetFocus(Memo.handle());
   state_ = State::Running;
   HoldSessionEnd(true);
-  MainThreadReportLines worker_lines(handle(), *lines_);
+  RefreshPointer(handle());
+  LinesWithTaskbarProgress main_lines(*lines_, taskbar_);
+  MainThreadReportLines worker_lines(calls_, main_lines);
+  std::exception_ptr error;
   try {
+    MainThreadCalls::Section section(calls_);
     RunWorkerSection([&] { command_(worker_lines, check_only); }, handle());
   } catch (...) {
-    lines_->ShowPending();
+    error = std::current_exception();
+  }
+  lines_->ShowPending();
+  taskbar_.Show(-1);
+  if (error) {
     // The buttons stay disabled for good; the window goes on working.
     state_ = State::Stopped;
     HoldSessionEnd(false);
-    ReportError(std::current_exception());
+    RefreshPointer(handle());
+    ReportError(error);
     HonourDeferredClose();
     return;
   }
-  lines_->ShowPending();
   CheckButton.SetEnabled(true);
   CorrectButton.SetEnabled(true);
   state_ = State::Idle;
   HoldSessionEnd(false);
+  RefreshPointer(handle());
+  GiveFocusBack(had_focus);
   HonourDeferredClose();
 }
 
@@ -113,6 +144,26 @@ void TMainForm::HoldSessionEnd(bool hold) const {
   } else {
     ::ShutdownBlockReasonDestroy(handle());
   }
+}
+
+HWND TMainForm::FocusedControl() const {
+  HWND focus = ::GetFocus();
+  return focus != nullptr && ::IsChild(handle(), focus) ? focus : focus_to_restore_;
+}
+
+void TMainForm::GiveFocusBack(HWND control) {
+  if (control == nullptr || !::IsWindow(control)) return;
+  // An inactive window gets it when it is activated again (OnActivate).
+  focus_to_restore_ = control;
+  if (::GetActiveWindow() == handle()) RestoreFocus();
+}
+
+bool TMainForm::OnSetCursor(LPARAM lparam) const {
+  // Over the client area and the controls, disabled buttons included; the frame keeps its own.
+  const auto hit = static_cast<short>(LOWORD(lparam));
+  if (state_ != State::Running || (hit != HTCLIENT && hit != HTERROR)) return false;
+  ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING));
+  return true;
 }
 
 void TMainForm::HonourDeferredClose() {
@@ -161,9 +212,11 @@ void TMainForm::RestoreFocus() const {
 }
 
 LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message != 0 && message == TaskbarProgress::ButtonCreatedMessage()) {
+    taskbar_.Connect(handle());
+    return 0;
+  }
   switch (message) {
-    case kMainThreadCallMessage:
-      return CarryOutMainThreadCall(lparam);
     case WM_SIZE:
       if (wparam != SIZE_MINIMIZED && Memo.handle() != nullptr) {
         LayOut(LOWORD(lparam), HIWORD(lparam));
@@ -196,6 +249,9 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_ACTIVATE:
       OnActivate(wparam);
       return 0;
+    case WM_SETCURSOR:
+      if (OnSetCursor(lparam)) return TRUE;
+      break;
     case WM_CTLCOLORSTATIC:
       // A read-only EDIT asks for the static colours; the report keeps the window colour.
       if (reinterpret_cast<HWND>(lparam) == Memo.handle()) {

@@ -9,7 +9,9 @@
 #include "scan/report_lines.h"
 #include "ui/win32/base_window.h"
 #include "ui/win32/controls.h"
+#include "ui/win32/main_thread_calls.h"
 #include "ui/win32/memo_lines.h"
+#include "ui/win32/taskbar_progress.h"
 
 namespace zrecfix::win32 {
 
@@ -33,7 +35,8 @@ class TMainForm final : public BaseWindow {
   ReportLines& lines() { return *lines_; }
 
   // Both buttons' click handler: runs the command in the mode of the sender's Tag on a worker
-  // thread, with both buttons disabled until it has ended. Does nothing while a command runs or
+  // thread, with both buttons disabled until it has ended and the busy pointer over the window;
+  // then the focus goes back to the control that had it. Does nothing while a command runs or
   // after one failed.
   void CorrectButtonClick(const PushButton& sender);
 
@@ -55,6 +58,10 @@ class TMainForm final : public BaseWindow {
   // Gives the focus back to the control that last had it, unless the window is minimised, where
   // nobody sees a focused button that Enter or Space would press.
   void RestoreFocus() const;
+  bool OnSetCursor(LPARAM lparam) const;
+  // The control of this window that has the focus, or the one that gets it back on activation.
+  HWND FocusedControl() const;
+  void GiveFocusBack(HWND control);
   // Closes the window when a close request came while a command ran.
   void HonourDeferredClose();
   // Holds a log-off or shutdown, with the reason the system shows, or lets it go again.
@@ -63,6 +70,8 @@ class TMainForm final : public BaseWindow {
   Command command_;
   HFONT font_ = nullptr;
   std::unique_ptr<MemoLines> lines_;
+  MainThreadCalls calls_;
+  TaskbarProgress taskbar_;
   State state_ = State::Idle;
   bool close_requested_ = false;
   HWND focus_to_restore_ = nullptr;

@@ -7,7 +7,7 @@
 //     it takes one waiting message (passing it to IsDialogMessage first, so Tab and Enter keep
 //     working), or, when none waits, sleeps in MsgWaitForMultipleObjects until a message, a
 //     message sent from another thread, or the done event arrives.
-//  3. The worker reaches the window only through CallOnMainThread: a SendMessage to a window of
+//  3. The worker reaches the window only through MainThreadCalls: a SendMessage to a window of
 //     the main thread. The main thread carries the call out inside its PeekMessage or
 //     MsgWaitForMultipleObjects, while the worker waits; so the calls take effect in order.
 //  4. When `work` returns or throws, the worker keeps the exception, sets the done event and ends.

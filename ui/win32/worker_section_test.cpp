@@ -2,79 +2,103 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "ui/win32/base_window.h"
 #include "ui/win32/main_thread_lines.h"
 
 namespace zrecfix::win32 {
 namespace {
 
-// A window of the main thread that carries out the worker's calls and records on which thread
-// each one ran.
-class RelayWindow final : public BaseWindow {
+// The main thread's lines, recording on which thread each call ran.
+class RecordingLines final : public ReportLines {
  public:
+  MemoryReportLines lines;
   std::vector<DWORD> call_threads;
 
- protected:
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-    if (message == kMainThreadCallMessage) {
-      call_threads.push_back(::GetCurrentThreadId());
-      return CarryOutMainThreadCall(lparam);
-    }
-    return ::DefWindowProcW(handle(), message, wparam, lparam);
+  void Clear() override {
+    Record();
+    lines.Clear();
   }
+  void Append(const std::string& line) override {
+    Record();
+    lines.Append(line);
+  }
+  std::size_t Count() override {
+    Record();
+    return lines.Count();
+  }
+  std::string Line(std::size_t index) override {
+    Record();
+    return lines.Line(index);
+  }
+  void Replace(std::size_t index, const std::string& line) override {
+    Record();
+    lines.Replace(index, line);
+  }
+  void ShowProgress(int percent) override {
+    Record();
+    progress.push_back(percent);
+  }
+  std::vector<int> progress;
+
+ private:
+  void Record() { call_threads.push_back(::GetCurrentThreadId()); }
 };
 
 class WorkerSectionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(
-        relay_.Create(L"ZrecfixRelayTest", L"relay", WS_OVERLAPPEDWINDOW, 0, 100, 100, nullptr));
+  void SetUp() override { ASSERT_TRUE(calls_.Create()); }
+  // A section as a command runs it: calls are taken while it lasts.
+  void RunSection(const std::function<void()>& work) {
+    MainThreadCalls::Section section(calls_);
+    RunWorkerSection(work, nullptr);
   }
-  RelayWindow relay_;
+  MainThreadCalls calls_;
 };
 
 TEST_F(WorkerSectionTest, RunsTheWorkOnAnotherThreadAndEveryLineCallOnTheMainThreadInOrder) {
-  MemoryReportLines main_lines;
-  MainThreadReportLines worker_lines(relay_.handle(), main_lines);
+  RecordingLines main_lines;
+  MainThreadReportLines worker_lines(calls_, main_lines);
   DWORD worker_thread = 0;
   std::vector<std::string> read_back;
-  RunWorkerSection(
-      [&] {
-        worker_thread = ::GetCurrentThreadId();
-        worker_lines.Clear();
-        for (int i = 0; i < 50; ++i) {
-          worker_lines.Append(std::to_string(i) + "…");
-          // Each call sees the one before it.
-          const std::size_t last = worker_lines.Count() - 1;
-          worker_lines.Replace(last, worker_lines.Line(last) + "ok");
-          read_back.push_back(worker_lines.Line(last));
-        }
-      },
-      relay_.handle());
+  RunSection([&] {
+    worker_thread = ::GetCurrentThreadId();
+    worker_lines.Clear();
+    for (int i = 0; i < 50; ++i) {
+      worker_lines.Append(std::to_string(i) + "…");
+      // Each call sees the one before it.
+      const std::size_t last = worker_lines.Count() - 1;
+      worker_lines.Replace(last, worker_lines.Line(last) + "ok");
+      read_back.push_back(worker_lines.Line(last));
+      worker_lines.ShowProgress(i);
+    }
+    worker_lines.ShowProgress(-1);
+  });
   EXPECT_NE(worker_thread, ::GetCurrentThreadId());
-  ASSERT_EQ(main_lines.lines().size(), 50u);
+  ASSERT_EQ(main_lines.lines.lines().size(), 50u);
   for (int i = 0; i < 50; ++i) {
-    EXPECT_EQ(main_lines.lines()[static_cast<std::size_t>(i)], std::to_string(i) + "…ok");
+    EXPECT_EQ(main_lines.lines.lines()[static_cast<std::size_t>(i)], std::to_string(i) + "…ok");
     EXPECT_EQ(read_back[static_cast<std::size_t>(i)], std::to_string(i) + "…ok");
   }
-  ASSERT_FALSE(relay_.call_threads.empty());
-  for (DWORD thread : relay_.call_threads) EXPECT_EQ(thread, ::GetCurrentThreadId());
+  ASSERT_EQ(main_lines.progress.size(), 51u);
+  EXPECT_EQ(main_lines.progress.back(), -1);
+  EXPECT_EQ(main_lines.call_threads.size(), 1 + 50 * 6 + 1u);
+  for (DWORD thread : main_lines.call_threads) EXPECT_EQ(thread, ::GetCurrentThreadId());
 }
 
 TEST_F(WorkerSectionTest, CarriesTheWorkersExceptionToTheMainThread) {
   MemoryReportLines main_lines;
-  MainThreadReportLines worker_lines(relay_.handle(), main_lines);
+  MainThreadReportLines worker_lines(calls_, main_lines);
   try {
-    RunWorkerSection(
-        [&] {
-          worker_lines.Append("before");
-          throw std::runtime_error("worker failed");
-        },
-        relay_.handle());
+    RunSection([&] {
+      worker_lines.Append("before");
+      throw std::runtime_error("worker failed");
+    });
     FAIL() << "no exception";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "worker failed");
@@ -84,30 +108,61 @@ TEST_F(WorkerSectionTest, CarriesTheWorkersExceptionToTheMainThread) {
 
 TEST_F(WorkerSectionTest, AnExceptionOfALineCallReachesTheWorker) {
   MemoryReportLines main_lines;
-  MainThreadReportLines worker_lines(relay_.handle(), main_lines);
+  MainThreadReportLines worker_lines(calls_, main_lines);
   bool caught_on_worker = false;
-  RunWorkerSection(
-      [&] {
-        try {
-          worker_lines.Line(7);
-        } catch (const std::out_of_range&) {
-          caught_on_worker = true;
-        }
-      },
-      relay_.handle());
+  RunSection([&] {
+    try {
+      worker_lines.Line(7);
+    } catch (const std::out_of_range&) {
+      caught_on_worker = true;
+    }
+  });
   EXPECT_TRUE(caught_on_worker);
 }
 
 TEST_F(WorkerSectionTest, AQuitTakenDuringTheSectionIsPutBackAfterIt) {
-  RunWorkerSection([] {}, relay_.handle());  // nothing to take
+  RunSection([] {});  // nothing to take
   ::PostQuitMessage(0);
-  RunWorkerSection([] { ::Sleep(50); }, relay_.handle());
+  RunSection([] { ::Sleep(50); });
   MSG message;
   bool quit_waiting = false;
   while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) quit_waiting = true;
   }
   EXPECT_TRUE(quit_waiting);
+}
+
+TEST_F(WorkerSectionTest, CallMessagesThatAreNotTheWorkersOwnCallAreIgnored) {
+  const UINT message = ::RegisterWindowMessageW(kMainThreadCallMessageName);
+  ASSERT_NE(message, 0u);
+  // What a stranger might hand over; calling through any of these would crash.
+  const std::uintptr_t decoy[4] = {1, 2, 3, 4};
+  const std::vector<LPARAM> strays = {0, 1, reinterpret_cast<LPARAM>(decoy)};
+  const auto send_strays = [&] {
+    for (LPARAM lparam : strays) {
+      ::PostMessageW(calls_.handle(), message, 0, lparam);
+      DWORD_PTR ignored = 0;
+      ::SendMessageTimeoutW(calls_.handle(), message, 0, lparam, SMTO_NORMAL, 60'000, &ignored);
+    }
+  };
+  RecordingLines main_lines;
+  MainThreadReportLines worker_lines(calls_, main_lines);
+  // Between sections: nothing is open, whoever sends.
+  RunWorkerSection(send_strays, nullptr);
+  for (LPARAM lparam : strays) ::SendMessageW(calls_.handle(), message, 0, lparam);
+  // During a section: from another thread, from the worker itself and from the main thread.
+  RunSection([&] {
+    worker_lines.Append("a");
+    std::thread stranger(send_strays);
+    stranger.join();
+    send_strays();
+    worker_lines.Append("b");
+  });
+  EXPECT_EQ(main_lines.lines.lines(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(main_lines.call_threads.size(), 2u);
+  MSG left;
+  while (::PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&left);
+  EXPECT_EQ(main_lines.call_threads.size(), 2u);
 }
 
 }  // namespace

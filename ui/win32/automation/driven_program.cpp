@@ -181,6 +181,22 @@ bool DrivenProgram::QueryEndSession() const {
   return may_end != 0;
 }
 
+void DrivenProgram::TypeKey(WORD key) const {
+  if (::GetForegroundWindow() != window_) {
+    ::SetForegroundWindow(window_);
+    if (!WaitUntil([&] { return ::GetForegroundWindow() == window_; })) {
+      throw std::runtime_error("the window did not come to the front");
+    }
+  }
+  INPUT inputs[2] = {};
+  for (INPUT& input : inputs) {
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+  }
+  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  if (::SendInput(2, inputs, sizeof(INPUT)) != 2) throw std::runtime_error("SendInput failed");
+}
+
 void DrivenProgram::RequestClose() const { ::PostMessageW(window_, WM_CLOSE, 0, 0); }
 
 DWORD DrivenProgram::WaitForExit() {

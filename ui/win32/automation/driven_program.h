@@ -58,6 +58,9 @@ class DrivenProgram {
   void PostClick(HWND button) const;
   // Posts a key press to the control that has the focus.
   void PressKey(WORD key) const;
+  // Brings the window to the front and types `key` there as a user would: through SendInput, so
+  // the key takes the system's whole road (message loop, dialog manager, the focused control).
+  void TypeKey(WORD key) const;
 
   // Restores the minimised window, as a click on its taskbar button does.
   void Restore() const;

@@ -1,0 +1,80 @@
+#include "ui/win32/main_thread_calls.h"
+
+#include <exception>
+#include <stdexcept>
+
+namespace zrecfix::win32 {
+
+struct MainThreadCalls::PendingCall {
+  const std::function<void()>* action;
+  std::exception_ptr error;
+  bool done = false;
+};
+
+MainThreadCalls::~MainThreadCalls() {
+  if (window_ != nullptr) ::DestroyWindow(window_);
+}
+
+bool MainThreadCalls::Create() {
+  message_ = ::RegisterWindowMessageW(kMainThreadCallMessageName);
+  if (message_ == 0) return false;
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  WNDCLASSEXW window_class{};
+  if (!::GetClassInfoExW(instance, kMainThreadCallsClass, &window_class)) {
+    window_class = WNDCLASSEXW{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = &MainThreadCalls::WindowProc;
+    window_class.hInstance = instance;
+    window_class.lpszClassName = kMainThreadCallsClass;
+    if (::RegisterClassExW(&window_class) == 0) return false;
+  }
+  window_ = ::CreateWindowExW(0, kMainThreadCallsClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              instance, nullptr);
+  if (window_ == nullptr) return false;
+  ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  return true;
+}
+
+void MainThreadCalls::Call(const std::function<void()>& action) {
+  PendingCall call{&action, nullptr};
+  in_flight_.store(&call);
+  ::SendMessageW(window_, message_, 0, reinterpret_cast<LPARAM>(&call));
+  // Not taken (no open section, or the window is gone): nobody may take it later.
+  in_flight_.store(nullptr);
+  if (call.error) std::rethrow_exception(call.error);
+  if (!call.done) throw std::runtime_error("the report window did not answer");
+}
+
+void MainThreadCalls::CarryOut(LPARAM lparam) {
+  if (!open_) return;
+  // Sent by another thread and waiting for the answer: not posted, not a notification.
+  if ((::InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK)) != ISMEX_SEND) {
+    return;
+  }
+  const PendingCall* expected = reinterpret_cast<const PendingCall*>(lparam);
+  if (expected == nullptr || !in_flight_.compare_exchange_strong(expected, nullptr)) return;
+  // The address is the worker's own call, which waits for this answer.
+  auto* call = reinterpret_cast<PendingCall*>(lparam);
+  try {
+    (*call->action)();
+  } catch (...) {
+    call->error = std::current_exception();
+  }
+  call->done = true;
+}
+
+LRESULT CALLBACK MainThreadCalls::WindowProc(HWND window, UINT message, WPARAM wparam,
+                                             LPARAM lparam) {
+  auto* self = reinterpret_cast<MainThreadCalls*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self != nullptr && message == self->message_) {
+    self->CarryOut(lparam);
+    return 0;
+  }
+  if (message == WM_NCDESTROY && self != nullptr) {
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    self->window_ = nullptr;
+  }
+  return ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+}  // namespace zrecfix::win32

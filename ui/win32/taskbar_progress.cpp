@@ -1,0 +1,60 @@
+#include "ui/win32/taskbar_progress.h"
+
+// objbase.h and shobjidl.h need the types of windows.h before them.
+#include <objbase.h>
+#include <shobjidl.h>
+
+namespace zrecfix::win32 {
+
+TaskbarProgress::~TaskbarProgress() {
+  if (taskbar_ != nullptr) taskbar_->Release();
+  if (com_started_) ::CoUninitialize();
+}
+
+UINT TaskbarProgress::ButtonCreatedMessage() {
+  static const UINT message = ::RegisterWindowMessageW(L"TaskbarButtonCreated");
+  return message;
+}
+
+void TaskbarProgress::Connect(HWND window) {
+  window_ = window;
+  if (!com_started_) {
+    const HRESULT started = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(started)) return;
+    com_started_ = true;
+  }
+  if (taskbar_ != nullptr) {
+    // A restarted shell made a new button; the old interface belongs to the old shell.
+    taskbar_->Release();
+    taskbar_ = nullptr;
+  }
+  ITaskbarList3* taskbar = nullptr;
+  if (FAILED(::CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
+                                reinterpret_cast<void**>(&taskbar)))) {
+    return;
+  }
+  if (FAILED(taskbar->HrInit())) {
+    taskbar->Release();
+    return;
+  }
+  taskbar_ = taskbar;
+  if (shown_ >= 0) {
+    const int percent = shown_;
+    shown_ = -1;
+    Show(percent);
+  }
+}
+
+void TaskbarProgress::Show(int percent) {
+  const int was = shown_;
+  shown_ = percent < 0 ? -1 : (percent > 100 ? 100 : percent);
+  if (taskbar_ == nullptr) return;
+  if (shown_ < 0) {
+    if (was >= 0) taskbar_->SetProgressState(window_, TBPF_NOPROGRESS);
+    return;
+  }
+  if (was < 0) taskbar_->SetProgressState(window_, TBPF_NORMAL);
+  taskbar_->SetProgressValue(window_, static_cast<ULONGLONG>(shown_), 100);
+}
+
+}  // namespace zrecfix::win32
