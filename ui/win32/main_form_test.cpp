@@ -182,5 +182,53 @@ TEST_F(MainFormTest, ErrorMessagesComeFromStandardExceptionsOnly) {
   EXPECT_EQ(ProgramTitle(), L"win32_ui_tests");
 }
 
+// The pointer `window` sets over `control` when the system asks, as it does on every move of the
+// pointer. The thread that asks shares the window thread's input state for the moment, so it
+// reads back the pointer that thread set.
+HCURSOR PointerOver(HWND window, HWND control) {
+  const DWORD window_thread = ::GetWindowThreadProcessId(window, nullptr);
+  const DWORD own_thread = ::GetCurrentThreadId();
+  const bool attached =
+      window_thread != own_thread && ::AttachThreadInput(own_thread, window_thread, TRUE) != FALSE;
+  ::SendMessageW(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  HCURSOR pointer = ::GetCursor();
+  if (attached) ::AttachThreadInput(own_thread, window_thread, FALSE);
+  return pointer;
+}
+
+TEST_F(MainFormTest, ThePointerOverTheWindowShowsWorkInTheBackgroundDuringACommand) {
+  const HCURSOR busy = ::LoadCursorW(nullptr, IDC_APPSTARTING);
+  std::vector<HCURSOR> during;
+  Make([&](ReportLines& lines, bool) {
+    lines.Clear();
+    for (const Control* control : {static_cast<const Control*>(&form_->Memo),
+                                   static_cast<const Control*>(&form_->CheckButton)}) {
+      during.push_back(PointerOver(form_->handle(), control->handle()));
+    }
+  });
+  EXPECT_NE(PointerOver(form_->handle(), form_->Memo.handle()), busy);
+  Click(form_->CorrectButton);
+  EXPECT_EQ(during, (std::vector<HCURSOR>{busy, busy}));
+  EXPECT_NE(PointerOver(form_->handle(), form_->Memo.handle()), busy);
+  EXPECT_NE(PointerOver(form_->handle(), form_->CorrectButton.handle()), busy);
+}
+
+TEST_F(MainFormTest, ProgressGoesToTheTaskbarButtonAndNoTaskbarIsNoError) {
+  Make([&](ReportLines& lines, bool) {
+    lines.Clear();
+    lines.Append("00001-010124-120000.zrec… 37 %");
+    lines.ShowProgress(37);
+    lines.ShowProgress(100);
+    lines.ShowProgress(-1);
+  });
+  // As the shell tells a window that its button is there; under Wine there is no taskbar.
+  ::SendMessageW(form_->handle(), TaskbarProgress::ButtonCreatedMessage(), 0, 0);
+  Click(form_->CheckButton);
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(ButtonsEnabled());
+  EXPECT_EQ(form_->lines().Count(), 1u);
+}
+
 }  // namespace
 }  // namespace zrecfix::win32

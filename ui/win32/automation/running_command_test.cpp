@@ -8,6 +8,7 @@
 #include "testing/records.h"
 #include "ui/win32/automation/driven_program.h"
 #include "ui/win32/automation/program_folder.h"
+#include "ui/win32/main_thread_calls.h"
 
 namespace zrecfix::automation {
 namespace {
@@ -97,6 +98,68 @@ TEST(RunningCommand, ALogOffWaitsForTheCommandWhichEndsWhole) {
   layout.ExpectRepaired();
   EXPECT_TRUE(program.QueryEndSession()) << "after the command";
   EXPECT_TRUE(program.Running());
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
+// The program's message-only window that takes the worker's calls.
+HWND CallWindowOf(HWND main_window) {
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(main_window, &process);
+  for (HWND window = nullptr;;) {
+    window = ::FindWindowExW(HWND_MESSAGE, window, win32::kMainThreadCallsClass, nullptr);
+    if (window == nullptr) return nullptr;
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner == process) return window;
+  }
+}
+
+// What another program might send: the old call message and the registered one, posted, sent and
+// broadcast, with values that would crash the program if it called through them.
+void SendStrays(HWND main_window, HWND call_window) {
+  const UINT registered = ::RegisterWindowMessageW(win32::kMainThreadCallMessageName);
+  ASSERT_NE(registered, 0u);
+  for (const UINT message : {registered, static_cast<UINT>(WM_APP + 1)}) {
+    for (const LPARAM lparam : {LPARAM{0x7ffe0000}, LPARAM{1}, LPARAM{0}}) {
+      for (HWND target : {call_window, main_window}) {
+        ::PostMessageW(target, message, 0, lparam);
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(target, message, 0, lparam, SMTO_NORMAL, 120'000, &ignored);
+      }
+      ::PostMessageW(HWND_BROADCAST, message, 0, lparam);
+      DWORD_PTR ignored = 0;
+      ::SendMessageTimeoutW(HWND_BROADCAST, message, 0, lparam, SMTO_NORMAL, 120'000, &ignored);
+    }
+  }
+}
+
+TEST(RunningCommand, StrayCallMessagesFromAnotherProgramDoNothingDuringOrBetweenCommands) {
+  BigLayout layout;
+  DrivenProgram program(layout.folder.program());
+  const HWND call_window = CallWindowOf(program.window());
+  ASSERT_NE(call_window, nullptr);
+
+  SendStrays(program.window(), call_window);
+  ASSERT_TRUE(program.Running());
+  EXPECT_EQ(program.ReportLines(), std::vector<std::string>{});
+
+  program.PostClick(program.correct_button());
+  ASSERT_TRUE(WaitUntil([&] { return program.BothDisabled(); }));
+  // The first round begins while the command runs; more follow until it has ended.
+  do {
+    SendStrays(program.window(), call_window);
+  } while (program.Running() && program.BothDisabled());
+  ASSERT_TRUE(WaitUntil([&] { return program.BothEnabled() || !program.Running(); }));
+  ASSERT_TRUE(program.Running());
+  std::vector<std::string> lines = program.ReportLines();
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, layout.lines);
+  layout.ExpectRepaired();
+
+  SendStrays(program.window(), call_window);
+  ASSERT_TRUE(program.Running());
+  EXPECT_EQ(program.ReportLines().size(), layout.lines.size());
   program.RequestClose();
   EXPECT_EQ(program.WaitForExit(), 0u);
 }
