@@ -9,7 +9,12 @@ void Control::SetFont(HFONT font) const {
 }
 
 void Control::MoveTo(const Box& box) const {
-  ::MoveWindow(handle_, box.left, box.top, box.width, box.height, TRUE);
+  // The control paints itself anew where it lands. A move that copies its old pixels instead
+  // leaves the buttons blank under Wine when the window grows: they keep their size, so nothing
+  // marks them for painting, and the copy is taken from a picture of the window that the resize
+  // has already replaced.
+  ::SetWindowPos(handle_, nullptr, box.left, box.top, box.width, box.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
 bool Control::CreateChild(HWND parent, const wchar_t* window_class, const std::string& text,

@@ -16,6 +16,7 @@ class Control {
   bool enabled() const { return ::IsWindowEnabled(handle_) != 0; }
   void SetEnabled(bool enabled) const { ::EnableWindow(handle_, enabled ? TRUE : FALSE); }
   void SetFont(HFONT font) const;
+  // Moves and sizes the control; it is drawn anew at its new place.
   void MoveTo(const Box& box) const;
 
  protected:

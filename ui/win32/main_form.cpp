@@ -45,8 +45,10 @@ HFONT MakeFont() {
 }  // namespace
 
 TMainForm::~TMainForm() {
-  // The controls use the font until they are gone; the window takes them with it.
+  // The controls use the font until they are gone; the window takes them with it. The windows
+  // go before the font, every one of them.
   Destroy();
+  calls_.Destroy();
   if (font_ != nullptr) ::DeleteObject(font_);
 }
 

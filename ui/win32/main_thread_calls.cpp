@@ -11,7 +11,9 @@ struct MainThreadCalls::PendingCall {
   bool done = false;
 };
 
-MainThreadCalls::~MainThreadCalls() {
+MainThreadCalls::~MainThreadCalls() { Destroy(); }
+
+void MainThreadCalls::Destroy() {
   if (window_ != nullptr) ::DestroyWindow(window_);
 }
 

@@ -30,6 +30,8 @@ class MainThreadCalls {
 
   // Main thread: registers the message and makes the window; false when either failed.
   bool Create();
+  // Main thread: destroys the window, if there is one; no call is carried out afterwards.
+  void Destroy();
 
   // Main thread: while one lives, calls from the worker are carried out.
   class Section {
