@@ -31,8 +31,9 @@ std::string FileOfRecords(TempFolder& folder, std::size_t records) {
 }
 
 TEST(ProcessDataFileProgress, GrowsToTheRecordCountInEitherMode) {
-  // Sizes around any block size up to a few hundred KiB: one record, a few, many blocks' worth.
-  for (std::size_t records : {1u, 64u, 4095u, 4096u, 4097u, 20000u}) {
+  // One record, a few, and sizes around the pass's block, up to several blocks' worth.
+  constexpr std::size_t B = kPassBlockRecords;
+  for (std::size_t records : {std::size_t{1}, std::size_t{64}, B - 1, B, B + 1, 3 * B + 5}) {
     for (bool check_only : {true, false}) {
       TempFolder folder;
       const std::string path = FileOfRecords(folder, records);
@@ -63,13 +64,17 @@ TEST(ProcessDataFileProgress, AFileWithoutAWholeRecordTellsNothing) {
 
 TEST(ProcessDataFileProgress, StopsShortOfTheTotalWhenAReadFails) {
   TempFolder folder;
-  const std::string path = FileOfRecords(folder, 20000);
+  // The read fails in the third block: the two blocks before it are told, nothing after.
+  constexpr std::size_t B = kPassBlockRecords;
+  const std::string path = FileOfRecords(folder, 3 * B);
   Faults faults;
-  faults.fail_read_at_record = 15000;
+  faults.fail_read_at_record = 2 * B + 100;
   FaultyFileSystem file_system(faults);
   CollectedProgress progress;
   EXPECT_EQ(ProcessDataFile(file_system, path, true, &progress), ErrRead);
-  for (const auto& [done, total] : progress.calls) EXPECT_LE(done, 15000u);
+  ASSERT_FALSE(progress.calls.empty());
+  for (const auto& [done, total] : progress.calls) EXPECT_LE(done, 2 * B);
+  EXPECT_EQ(progress.calls.back().first, 2 * B);
 }
 
 TEST(ProcessDataFileProgress, NoObserverIsFine) {
