@@ -38,11 +38,12 @@ void MemoLines::Replace(std::size_t index, const std::string& line) {
 
 void MemoLines::Changed(std::size_t index) {
   first_stale_ = std::min(first_stale_, index);
-  const ULONGLONG now = ::GetTickCount64();
-  if (now - last_shown_ >= kShowIntervalMilliseconds) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now >= next_show_) {
     ShowPending();
   } else if (!timer_armed_) {
-    const auto wait = static_cast<UINT>(kShowIntervalMilliseconds - (now - last_shown_));
+    const auto pause = std::chrono::ceil<std::chrono::milliseconds>(next_show_ - now);
+    const auto wait = static_cast<UINT>(std::max<std::chrono::milliseconds::rep>(pause.count(), 1));
     timer_armed_ = ::SetTimer(timer_window_, timer_id_, wait, nullptr) != 0;
     // Without a timer the control cannot wait: it is brought up to date now.
     if (!timer_armed_) ShowPending();
@@ -54,7 +55,8 @@ void MemoLines::ShowPending() {
     ::KillTimer(timer_window_, timer_id_);
     timer_armed_ = false;
   }
-  last_shown_ = ::GetTickCount64();
+  const auto start_time = std::chrono::steady_clock::now();
+  next_show_ = start_time + kShowInterval;
   const std::size_t first = std::min(first_stale_, shown_lengths_.size());
   if (!wipe_ && first == lines_.size() && first == shown_lengths_.size()) return;
   // The stale lines are the scan's last ones: their place is found from the end without a walk.
@@ -75,6 +77,8 @@ void MemoLines::ShowPending() {
   ::SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(start), end);
   ::SendMessageW(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
   shown_total_ = start + text.size();
+  const auto end_time = std::chrono::steady_clock::now();
+  next_show_ = std::max(next_show_, end_time + kPausePerUpdateCost * (end_time - start_time));
   first_stale_ = lines_.size();
   wipe_ = false;
 }

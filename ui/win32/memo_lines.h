@@ -6,12 +6,15 @@
 // The control follows the kept lines at the display's pace rather than at every operation: a
 // change shows at once when the control was last brought up to date a while ago, else a timer of
 // the owner window brings it up to date a moment later. Changing a visible EDIT costs far more
-// than the scan's work on a small file (its scroll bar, under Wine), so a fast scan would wait on
-// the control; this way a burst of lines costs one update.
+// than the scan's work on a small file (10 to 20 ms under Wine, whatever the change), so a fast
+// scan would wait on the control; this way a burst of lines costs one update. The pause after an
+// update grows with what the update cost, so that updating never takes more than about a quarter
+// of the main thread's time.
 #pragma once
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -22,8 +25,10 @@ namespace zrecfix::win32 {
 
 class MemoLines final : public ReportLines {
  public:
-  // The longest a change waits before the control shows it, in milliseconds.
-  static constexpr UINT kShowIntervalMilliseconds = 40;
+  // The shortest pause between two updates of the control, and the pause as a multiple of what
+  // the last update cost when that is longer.
+  static constexpr std::chrono::milliseconds kShowInterval{40};
+  static constexpr int kPausePerUpdateCost = 3;
 
   // `edit` is the multi-line EDIT control that shows the lines; it starts empty. The timer
   // `timer_id` of `timer_window` (a window of this thread) brings the control up to date; that
@@ -52,7 +57,7 @@ class MemoLines final : public ReportLines {
   HWND timer_window_;
   UINT_PTR timer_id_;
   bool timer_armed_ = false;
-  ULONGLONG last_shown_ = 0;  // GetTickCount64 at the last update of the control
+  std::chrono::steady_clock::time_point next_show_{};  // the earliest the control is updated again
 
   std::vector<std::string> lines_;
   // What the control shows: the first shown_lengths_.size() lines (their lengths in UTF-16

@@ -1,5 +1,6 @@
 #include "ui/win32/worker_section.h"
 
+#include <atomic>
 #include <exception>
 #include <stdexcept>
 #include <thread>
@@ -17,11 +18,17 @@ class Event {
   Event& operator=(const Event&) = delete;
 
   HANDLE handle() const { return handle_; }
-  bool IsSet() const { return ::WaitForSingleObject(handle_, 0) == WAIT_OBJECT_0; }
-  void Set() const { ::SetEvent(handle_); }
+  // Asked before every turn of the waiting loop, so without a call into the system, which under
+  // Wine is a round trip to its server on each of the worker's line operations.
+  bool IsSet() const { return set_.load(std::memory_order_acquire); }
+  void Set() {
+    set_.store(true, std::memory_order_release);
+    ::SetEvent(handle_);
+  }
 
  private:
   HANDLE handle_;
+  std::atomic<bool> set_{false};
 };
 
 // One turn of the waiting loop; stores in `quit_code` the code of a WM_QUIT it took.
