@@ -114,7 +114,7 @@ void TMainForm::CorrectButtonClick(const PushButton& sender) {
   std::exception_ptr error;
   try {
     MainThreadCalls::Section section(calls_);
-    RunWorkerSection([&] { command_(worker_lines, check_only); }, handle());
+    RunWorkerSection([&] { command_(worker_lines, check_only); }, handle(), &calls_);
   } catch (...) {
     error = std::current_exception();
   }

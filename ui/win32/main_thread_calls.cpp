@@ -1,14 +1,23 @@
 #include "ui/win32/main_thread_calls.h"
 
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 
 namespace zrecfix::win32 {
 
+namespace {
+
+// How long each side watches for the other before it sleeps: longer than the main thread's work
+// on one call and the worker's between two, far shorter than anything a person would notice.
+constexpr std::chrono::microseconds kWatch{500};
+
+}  // namespace
+
 struct MainThreadCalls::PendingCall {
   const std::function<void()>* action;
   std::exception_ptr error;
-  bool done = false;
+  std::atomic<bool> done{false};
 };
 
 MainThreadCalls::~MainThreadCalls() { Destroy(); }
@@ -40,36 +49,52 @@ bool MainThreadCalls::Create() {
 void MainThreadCalls::Call(const std::function<void()>& action) {
   PendingCall call{&action, nullptr};
   in_flight_.store(&call);
-  ::SendMessageW(window_, message_, 0, reinterpret_cast<LPARAM>(&call));
+  // A main thread that sleeps or handles messages would only be kept waiting: send at once.
+  const auto give_up = std::chrono::steady_clock::now() + kWatch;
+  while (!call.done.load(std::memory_order_acquire) && watched_.load(std::memory_order_acquire) &&
+         std::chrono::steady_clock::now() < give_up) {
+    ::YieldProcessor();
+  }
+  // The main thread carries out what it takes before it handles the message, so once the
+  // message is answered the call has been carried out, or it never will be.
+  if (!call.done.load(std::memory_order_acquire)) {
+    ::SendMessageW(window_, message_, 0, reinterpret_cast<LPARAM>(&call));
+  }
   // Not taken (no open section, or the window is gone): nobody may take it later.
   in_flight_.store(nullptr);
+  if (!call.done.load(std::memory_order_acquire)) {
+    throw std::runtime_error("the report window did not answer");
+  }
   if (call.error) std::rethrow_exception(call.error);
-  if (!call.done) throw std::runtime_error("the report window did not answer");
 }
 
-void MainThreadCalls::CarryOut(LPARAM lparam) {
-  if (!open_) return;
-  // Sent by another thread and waiting for the answer: not posted, not a notification.
-  if ((::InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK)) != ISMEX_SEND) {
-    return;
-  }
-  const PendingCall* expected = reinterpret_cast<const PendingCall*>(lparam);
-  if (expected == nullptr || !in_flight_.compare_exchange_strong(expected, nullptr)) return;
-  // The address is the worker's own call, which waits for this answer.
-  auto* call = reinterpret_cast<PendingCall*>(lparam);
+bool MainThreadCalls::TakeCall() {
+  watched_.store(true, std::memory_order_release);
+  PendingCall* call = in_flight_.load(std::memory_order_acquire);
+  return call != nullptr && CarryOut(call);
+}
+
+bool MainThreadCalls::CarryOut(PendingCall* call) {
+  if (!open_ || call == nullptr) return false;
+  PendingCall* expected = call;
+  if (!in_flight_.compare_exchange_strong(expected, nullptr)) return false;
+  // Only now is the address known to be the worker's own call, which waits for this answer.
   try {
     (*call->action)();
   } catch (...) {
     call->error = std::current_exception();
   }
-  call->done = true;
+  call->done.store(true, std::memory_order_release);
+  return true;
 }
 
 LRESULT CALLBACK MainThreadCalls::WindowProc(HWND window, UINT message, WPARAM wparam,
                                              LPARAM lparam) {
   auto* self = reinterpret_cast<MainThreadCalls*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self != nullptr && message == self->message_) {
-    self->CarryOut(lparam);
+    // Sent by another thread and waiting for the answer: not posted, not a notification.
+    const DWORD kind = ::InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK);
+    if (kind == ISMEX_SEND) self->CarryOut(reinterpret_cast<PendingCall*>(lparam));
     return 0;
   }
   if (message == WM_NCDESTROY && self != nullptr) {

@@ -1,6 +1,7 @@
 #include "ui/win32/worker_section.h"
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 #include <thread>
@@ -31,27 +32,51 @@ class Event {
   std::atomic<bool> set_{false};
 };
 
-// One turn of the waiting loop; stores in `quit_code` the code of a WM_QUIT it took.
-void Turn(const Event& done, HWND dialog_window, bool& quit_taken, WPARAM& quit_code) {
+// Carries out the worker's calls as they come one after another, watching for the next for a
+// moment, for up to a frame at most; whether it carried out any.
+bool ServeCalls(CallTaker& calls, const Event& done) {
+  constexpr std::chrono::microseconds kWatch{500};
+  constexpr std::chrono::milliseconds kFrame{16};
+  const auto now = [] { return std::chrono::steady_clock::now(); };
+  const auto frame_end = now() + kFrame;
+  auto watch_end = now() + kWatch;
+  bool served = false;
+  while (!done.IsSet() && now() < frame_end) {
+    if (calls.TakeCall()) {
+      served = true;
+      watch_end = now() + kWatch;
+    } else if (now() >= watch_end) {
+      break;
+    } else {
+      ::YieldProcessor();
+    }
+  }
+  calls.StopWatching();
+  return served;
+}
+
+// Handles every waiting message; stores in `quit_code` the code of a WM_QUIT it took. Whether
+// there was any.
+bool HandleMessages(HWND dialog_window, bool& quit_taken, WPARAM& quit_code) {
+  bool handled = false;
   MSG message;
-  if (!::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    HANDLE wait_for = done.handle();
-    ::MsgWaitForMultipleObjects(1, &wait_for, FALSE, INFINITE, QS_ALLINPUT);
-    return;
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    handled = true;
+    if (message.message == WM_QUIT) {
+      quit_taken = true;
+      quit_code = message.wParam;
+      continue;
+    }
+    if (dialog_window != nullptr && ::IsDialogMessageW(dialog_window, &message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
   }
-  if (message.message == WM_QUIT) {
-    quit_taken = true;
-    quit_code = message.wParam;
-    return;
-  }
-  if (dialog_window != nullptr && ::IsDialogMessageW(dialog_window, &message)) return;
-  ::TranslateMessage(&message);
-  ::DispatchMessageW(&message);
+  return handled;
 }
 
 }  // namespace
 
-void RunWorkerSection(const std::function<void()>& work, HWND dialog_window) {
+void RunWorkerSection(const std::function<void()>& work, HWND dialog_window, CallTaker* calls) {
   Event done;
   std::exception_ptr error;
   std::thread worker([&] {
@@ -64,7 +89,14 @@ void RunWorkerSection(const std::function<void()>& work, HWND dialog_window) {
   });
   bool quit_taken = false;
   WPARAM quit_code = 0;
-  while (!done.IsSet()) Turn(done, dialog_window, quit_taken, quit_code);
+  while (!done.IsSet()) {
+    const bool served = calls != nullptr && ServeCalls(*calls, done);
+    const bool handled = HandleMessages(dialog_window, quit_taken, quit_code);
+    if (served || handled || done.IsSet()) continue;
+    // Nothing to do: sleep until a message, a call sent by the worker, or the worker's end.
+    HANDLE wait_for = done.handle();
+    ::MsgWaitForMultipleObjects(1, &wait_for, FALSE, INFINITE, QS_ALLINPUT);
+  }
   worker.join();
   if (quit_taken) ::PostQuitMessage(static_cast<int>(quit_code));
   if (error) std::rethrow_exception(error);

@@ -3,14 +3,18 @@
 //
 // The hand-over, step by step:
 //  1. The main thread starts a worker thread on `work` and enters a waiting loop.
-//  2. Before each turn the loop tests the worker's done event and leaves when it is set. In a turn
-//     it takes one waiting message (passing it to IsDialogMessage first, so Tab and Enter keep
-//     working), or, when none waits, sleeps in MsgWaitForMultipleObjects until a message, a
-//     message sent from another thread, or the done event arrives.
-//  3. The worker reaches the window only through MainThreadCalls: a SendMessage to a window of
-//     the main thread. The main thread carries the call out inside its PeekMessage or
-//     MsgWaitForMultipleObjects, while the worker waits; so the calls take effect in order.
-//  4. When `work` returns or throws, the worker keeps the exception, sets the done event and ends.
+//  2. Before each turn the loop tests the worker's done mark and leaves when it is set. In a turn
+//     it first carries out the worker's calls that wait in memory (`calls`) as long as they
+//     come one after another, for up to a frame (16 ms); then it handles every waiting message
+//     (passing each to IsDialogMessage first, so Tab and Enter keep working); when there was
+//     neither, it sleeps in MsgWaitForMultipleObjects until a message, a message sent from
+//     another thread, or the done event arrives.
+//  3. The worker reaches the window only through MainThreadCalls: its call is taken from memory
+//     by step 2 or, when the main thread does not come for it at once, sent to a window of the
+//     main thread, which carries it out inside PeekMessage or after MsgWaitForMultipleObjects.
+//     Either way the worker waits until the call has been carried out; so the calls take effect
+//     in order, and the window is served at least once a frame however fast they come.
+//  4. When `work` returns or throws, the worker keeps the exception, sets the done mark and ends.
 //  5. The main thread leaves the loop, joins the worker and throws the kept exception, if any, as
 //     if the call of RunWorkerSection had thrown it.
 // A WM_QUIT taken by the loop is put back into the queue after the section, so the outer loop
@@ -23,8 +27,21 @@
 
 namespace zrecfix::win32 {
 
+// The main thread's side of calls handed over through memory (MainThreadCalls).
+class CallTaker {
+ public:
+  virtual ~CallTaker() = default;
+  // Carries out the call the worker has waiting in memory, if any; whether there was one. From
+  // then on the worker may wait a moment for its next call to be taken the same way...
+  virtual bool TakeCall() = 0;
+  // ...until this: the loop turns to the window's messages or sleeps, and the worker sends.
+  virtual void StopWatching() = 0;
+};
+
 // Runs `work` on a worker thread and returns on the main thread when it has ended; throws what
-// `work` threw. `dialog_window` is the window whose keyboard navigation the loop keeps alive.
-void RunWorkerSection(const std::function<void()>& work, HWND dialog_window);
+// `work` threw. `dialog_window` is the window whose keyboard navigation the loop keeps alive;
+// `calls`, when given, is watched for the worker's calls as step 2 says.
+void RunWorkerSection(const std::function<void()>& work, HWND dialog_window,
+                      CallTaker* calls = nullptr);
 
 }  // namespace zrecfix::win32

@@ -53,42 +53,52 @@ class RecordingLines final : public ReportLines {
 class WorkerSectionTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(calls_.Create()); }
-  // A section as a command runs it: calls are taken while it lasts.
-  void RunSection(const std::function<void()>& work) {
+  // A section as a command runs it: calls are taken while it lasts, from memory as they come
+  // or, with `from_memory` false, only from the messages that wake the main thread.
+  void RunSection(const std::function<void()>& work, bool from_memory = true) {
     MainThreadCalls::Section section(calls_);
-    RunWorkerSection(work, nullptr);
+    if (from_memory) {
+      RunWorkerSection(work, nullptr, &calls_);
+    } else {
+      RunWorkerSection(work, nullptr);
+    }
   }
   MainThreadCalls calls_;
 };
 
 TEST_F(WorkerSectionTest, RunsTheWorkOnAnotherThreadAndEveryLineCallOnTheMainThreadInOrder) {
-  RecordingLines main_lines;
-  MainThreadReportLines worker_lines(calls_, main_lines);
-  DWORD worker_thread = 0;
-  std::vector<std::string> read_back;
-  RunSection([&] {
-    worker_thread = ::GetCurrentThreadId();
-    worker_lines.Clear();
+  for (bool from_memory : {true, false}) {
+    SCOPED_TRACE(from_memory ? "calls taken from memory as they come" : "calls sent as messages");
+    RecordingLines main_lines;
+    MainThreadReportLines worker_lines(calls_, main_lines);
+    DWORD worker_thread = 0;
+    std::vector<std::string> read_back;
+    RunSection(
+        [&] {
+          worker_thread = ::GetCurrentThreadId();
+          worker_lines.Clear();
+          for (int i = 0; i < 50; ++i) {
+            worker_lines.Append(std::to_string(i) + "…");
+            // Each call sees the one before it.
+            const std::size_t last = worker_lines.Count() - 1;
+            worker_lines.Replace(last, worker_lines.Line(last) + "ok");
+            read_back.push_back(worker_lines.Line(last));
+            worker_lines.ShowProgress(i);
+          }
+          worker_lines.ShowProgress(-1);
+        },
+        from_memory);
+    EXPECT_NE(worker_thread, ::GetCurrentThreadId());
+    ASSERT_EQ(main_lines.lines.lines().size(), 50u);
     for (int i = 0; i < 50; ++i) {
-      worker_lines.Append(std::to_string(i) + "…");
-      // Each call sees the one before it.
-      const std::size_t last = worker_lines.Count() - 1;
-      worker_lines.Replace(last, worker_lines.Line(last) + "ok");
-      read_back.push_back(worker_lines.Line(last));
-      worker_lines.ShowProgress(i);
+      EXPECT_EQ(main_lines.lines.lines()[static_cast<std::size_t>(i)], std::to_string(i) + "…ok");
+      EXPECT_EQ(read_back[static_cast<std::size_t>(i)], std::to_string(i) + "…ok");
     }
-    worker_lines.ShowProgress(-1);
-  });
-  EXPECT_NE(worker_thread, ::GetCurrentThreadId());
-  ASSERT_EQ(main_lines.lines.lines().size(), 50u);
-  for (int i = 0; i < 50; ++i) {
-    EXPECT_EQ(main_lines.lines.lines()[static_cast<std::size_t>(i)], std::to_string(i) + "…ok");
-    EXPECT_EQ(read_back[static_cast<std::size_t>(i)], std::to_string(i) + "…ok");
+    ASSERT_EQ(main_lines.progress.size(), 51u);
+    EXPECT_EQ(main_lines.progress.back(), -1);
+    EXPECT_EQ(main_lines.call_threads.size(), 1 + 50 * 6 + 1u);
+    for (DWORD thread : main_lines.call_threads) EXPECT_EQ(thread, ::GetCurrentThreadId());
   }
-  ASSERT_EQ(main_lines.progress.size(), 51u);
-  EXPECT_EQ(main_lines.progress.back(), -1);
-  EXPECT_EQ(main_lines.call_threads.size(), 1 + 50 * 6 + 1u);
-  for (DWORD thread : main_lines.call_threads) EXPECT_EQ(thread, ::GetCurrentThreadId());
 }
 
 TEST_F(WorkerSectionTest, CarriesTheWorkersExceptionToTheMainThread) {
