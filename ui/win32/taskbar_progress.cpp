@@ -17,16 +17,10 @@ UINT TaskbarProgress::ButtonCreatedMessage() {
 }
 
 void TaskbarProgress::Connect(HWND window) {
-  window_ = window;
   if (!com_started_) {
     const HRESULT started = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (FAILED(started)) return;
     com_started_ = true;
-  }
-  if (taskbar_ != nullptr) {
-    // A restarted shell made a new button; the old interface belongs to the old shell.
-    taskbar_->Release();
-    taskbar_ = nullptr;
   }
   ITaskbarList3* taskbar = nullptr;
   if (FAILED(::CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
@@ -37,7 +31,16 @@ void TaskbarProgress::Connect(HWND window) {
     taskbar->Release();
     return;
   }
+  Attach(window, taskbar);
+  taskbar->Release();
+}
+
+void TaskbarProgress::Attach(HWND window, ITaskbarList3* taskbar) {
+  taskbar->AddRef();
+  // A restarted shell made a new button; the old interface belongs to the old shell.
+  if (taskbar_ != nullptr) taskbar_->Release();
   taskbar_ = taskbar;
+  window_ = window;
   if (shown_ >= 0) {
     const int percent = shown_;
     shown_ = -1;

@@ -26,6 +26,10 @@ class TaskbarProgress {
   // taskbar. When that fails the progress shows nowhere.
   void Connect(HWND window);
 
+  // Main thread: shows the progress through `taskbar` from now on (it takes a reference), with
+  // the percentage that shows now, if any. Connect's last step; tests hand in their own.
+  void Attach(HWND window, ITaskbarList3* taskbar);
+
   // Main thread: shows `percent` (0 to 100) on the button, or no progress for -1.
   void Show(int percent);
 
