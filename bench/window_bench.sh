@@ -6,6 +6,7 @@
 # --records 64 --runs 5 --dir FOLDER by default). Xvfb picks a free display itself and is
 # stopped by its process id at the end.
 set -eu
+. "$(dirname "$0")/../scripts/lib/own-display.sh"
 build=${1:-build/linux}
 [ $# -gt 0 ] && shift
 bench="$build/bench/zrecfix_window_bench"
@@ -16,25 +17,12 @@ QT_QPA_PLATFORM=offscreen "$bench" "$@"
 
 display_file=$(mktemp)
 cleanup() {
-  if [ -n "${xvfb_pid:-}" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_own_display
   rm -f "$display_file"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb_pid=$!
-tries=0
-while [ ! -s "$display_file" ]; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 300 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    echo "Xvfb did not start" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
+start_own_display "$display_file" || { echo "Xvfb did not start" >&2; exit 1; }
 
 echo "== xcb on Xvfb"
-DISPLAY=:$(head -n 1 "$display_file") QT_QPA_PLATFORM=xcb "$bench" "$@"
+QT_QPA_PLATFORM=xcb "$bench" "$@"

@@ -6,6 +6,7 @@
 # Installing needs root; as anyone else, and where zrecfix is installed already (it is not ours to
 # remove), the test is skipped with exit code 77.
 set -eu
+. "$(dirname "$0")/../scripts/lib/own-display.sh"
 deb=$1 version=$2
 caption='Корректор USB zrec-файлов'
 
@@ -46,10 +47,7 @@ program_pid= xvfb_pid=
 cleanup() {
   status=$?
   [ -z "$program_pid" ] || { kill -KILL "$program_pid" 2>/dev/null || true; }
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_own_display
   DEBIAN_FRONTEND=noninteractive apt-get $apt_wait purge -y -q zrecfix >/dev/null 2>&1 ||
     { echo "could not remove the zrecfix package" >&2; status=1; }
   rm -rf "$work"
@@ -108,17 +106,7 @@ stop_program() {
 }
 
 # On a display: the program as the menu entry starts it.
-display_file=$work/display
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb_pid=$!
-tries=0
-while [ ! -s "$display_file" ]; do
-  tries=$((tries + 1))
-  { [ "$tries" -le 300 ] && kill -0 "$xvfb_pid" 2>/dev/null; } || fail "Xvfb did not start"
-  sleep 0.1
-done
-DISPLAY=:$(head -n 1 "$display_file")
-export DISPLAY
+start_own_display "$work/display" || fail "Xvfb did not start"
 QT_QPA_PLATFORM=xcb /usr/bin/zrecfix &
 program_pid=$!
 wait_for window_shown ||

@@ -5,16 +5,14 @@
 # Windows path in ZRECFIX_PROGRAM. Xvfb picks a free display itself and is stopped by its process
 # id at the end, after the prefix's wineserver, so no run leaves a process behind.
 set -eu
+. "$(dirname "$0")/../../scripts/lib/own-display.sh"
 wine_run=$1 program=$2
 shift 2
 
 display_file=$(mktemp)
 cleanup() {
   "$wine_run" --stop
-  if [ -n "${xvfb_pid:-}" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_own_display
   rm -f "$display_file"
 }
 trap cleanup EXIT
@@ -22,19 +20,7 @@ trap 'exit 1' INT TERM
 
 # A wineserver left from an earlier test knows no display; start from none.
 "$wine_run" --stop
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb_pid=$!
-tries=0
-while [ ! -s "$display_file" ]; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 300 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    echo "Xvfb did not start" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-DISPLAY=:$(head -n 1 "$display_file")
-export DISPLAY
+start_own_display "$display_file" || { echo "Xvfb did not start" >&2; exit 1; }
 
 # Wine shows the root of the Linux file system as drive Z:.
 ZRECFIX_PROGRAM="Z:$(printf '%s' "$program" | tr / '\\')"
