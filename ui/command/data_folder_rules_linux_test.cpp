@@ -318,9 +318,9 @@ TEST(ArgumentFolder, IsTheFolderPathTheArgumentNames) {
       {"/media/ivan/STICK", "/media/ivan/STICK/"},
       {"/a//b/./c/.", "/a/b/c/"},
       {"/", "/"},
-      {"stick", "/work/stick/"},
-      {".", "/work/"},
-      {"../stick", "/work/../stick/"},
+      {"stick", "/home/ivan/stick/"},
+      {".", "/home/ivan/"},
+      {"../stick", "/home/ivan/../stick/"},
       {"file:///media/ivan/MY%20STICK/", "/media/ivan/MY STICK/"},
       {"file://otherhost/media", std::nullopt},
       {"file:///a%zz", std::nullopt},
@@ -328,7 +328,7 @@ TEST(ArgumentFolder, IsTheFolderPathTheArgumentNames) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);
-    EXPECT_EQ(ArgumentFolder(c.argument, "/work/"), c.folder);
+    EXPECT_EQ(ArgumentFolder(c.argument, "/home/ivan/"), c.folder);
   }
 }
 
