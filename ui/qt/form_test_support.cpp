@@ -40,14 +40,16 @@ void MainThreadCalls::ServePending() {
   done_.notify_one();
 }
 
-Lines Shown(const TMainForm& form) {
+Lines Paragraphs(const QPlainTextEdit& area) {
   Lines shown;
-  for (QTextBlock b = form.Memo->document()->begin(); b.isValid(); b = b.next()) {
+  for (QTextBlock b = area.document()->begin(); b.isValid(); b = b.next()) {
     shown.push_back(b.text().toStdString());
   }
   if (shown == Lines{""}) shown.clear();  // an empty document still has its one empty block
   return shown;
 }
+
+Lines Shown(const TMainForm& form) { return Paragraphs(*form.Memo); }
 
 Lines Report(const TMainForm& form) {
   [&] { QCOMPARE(Shown(form), form.Lines().lines()); }();
@@ -62,9 +64,11 @@ Lines Sorted(Lines lines) {
 void Lay(const zrecfix::testing::TempFolder& beside, const QStringList& entries) {
   for (const QString& entry : entries) {
     const std::string name = entry.toStdString();
+    const std::filesystem::path path = zrecfix::testing::PathOf(beside.PathTo(name));
     if (name.back() == '/') {
-      std::filesystem::create_directory(beside.path() / name);
+      std::filesystem::create_directories(path);
     } else {
+      std::filesystem::create_directories(path.parent_path());
       beside.Write(name, zrecfix::testing::MakeFile(kMixed));
     }
   }

@@ -47,6 +47,9 @@ class MainThreadCalls final : public QObject {
   const std::function<void()>* pending_ = nullptr;
 };
 
+// The paragraphs that `area` holds, in UTF-8; none for an empty area.
+Lines Paragraphs(const QPlainTextEdit& area);
+
 // The paragraphs of the report area, as the user sees them.
 Lines Shown(const TMainForm& form);
 
@@ -56,7 +59,7 @@ Lines Report(const TMainForm& form);
 Lines Sorted(Lines lines);
 
 // Lays out `entries` beside the executable: "name/" a folder, any other name (also
-// "folder/name") a file of kMixed records.
+// "folder/name") a file of kMixed records; the folders above each entry are made first.
 void Lay(const zrecfix::testing::TempFolder& beside, const QStringList& entries);
 
 }  // namespace zrecfix::qt::testing

@@ -50,15 +50,6 @@ DataFolderPlaces PlacesIn(const TempFolder& root, const QStringList& arguments,
   return places;
 }
 
-// Lay, with the folders above each entry made first.
-void LayDeep(const TempFolder& root, const QStringList& entries) {
-  for (const QString& entry : entries) {
-    const std::filesystem::path path = zrecfix::testing::PathOf(root.PathTo(entry.toStdString()));
-    std::filesystem::create_directories(path.parent_path());
-  }
-  Lay(root, entries);
-}
-
 }  // namespace
 
 class TMainFormCaptionTest : public QObject {
@@ -120,7 +111,7 @@ class TMainFormCaptionTest : public QObject {
     QFETCH(QString, after_check);
     QFETCH(Lines, lines);
     TempFolder root;
-    LayDeep(root, entries);
+    Lay(root, entries);
     RuledCommand command(zrecfix::platform::NativeFileSystem(), PlacesIn(root, arguments, mounts));
     TMainForm form(
         [&](zrecfix::ReportLines& report, bool check_only) { command.Run(report, check_only); },
@@ -134,7 +125,7 @@ class TMainFormCaptionTest : public QObject {
 
   void aVolumeTakenAwayLeavesTheCaptionAlone() {
     TempFolder root;
-    LayDeep(root, {"media/ivan/A/Data/"});
+    Lay(root, {"media/ivan/A/Data/"});
     RuledCommand command(zrecfix::platform::NativeFileSystem(),
                          PlacesIn(root, {}, {"media/ivan/A"}));
     TMainForm form(

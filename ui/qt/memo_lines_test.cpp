@@ -8,23 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "ui/qt/form_test_support.h"
+
 using zrecfix::qt::TMemoLines;
-using Lines = std::vector<std::string>;
+using zrecfix::qt::testing::Lines;
+using zrecfix::qt::testing::Paragraphs;
 Q_DECLARE_METATYPE(Lines)
-
-namespace {
-
-// The paragraphs the report area holds, in UTF-8.
-Lines Paragraphs(const QPlainTextEdit& memo) {
-  Lines shown;
-  for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
-    shown.push_back(block.text().toStdString());
-  }
-  if (shown == Lines{""}) shown.clear();  // an empty document still has its one empty block
-  return shown;
-}
-
-}  // namespace
 
 class TMemoLinesTest : public QObject {
   Q_OBJECT
