@@ -54,15 +54,12 @@ class BusyPointer {
   BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
-}  // namespace
-
-Command CommandBesideExecutable() {
-  return [](ReportLines& lines, bool check_only) { RunCommand(lines, check_only); };
-}
-
+// The program's caption alone, whatever the command did.
 Caption FixedCaption() {
   return [] { return std::string(kWindowCaption); };
 }
+
+}  // namespace
 
 TMainForm::TMainForm(Command command, QWidget* parent)
     : TMainForm(std::move(command), FixedCaption(), parent) {}

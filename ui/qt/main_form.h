@@ -16,21 +16,16 @@ namespace zrecfix::qt {
 // One command's work, run on the worker: fills `lines`, checking only when `check_only`.
 using Command = std::function<void(ReportLines& lines, bool check_only)>;
 
-// The command on the Data folder beside the running executable.
-Command CommandBesideExecutable();
-
 // The window's caption (UTF-8), asked on the main thread at opening and after each command.
 using Caption = std::function<std::string()>;
-
-// The program's caption alone, whatever the command did.
-Caption FixedCaption();
 
 class TMainForm : public QWidget {
   Q_OBJECT
 
  public:
-  // A window whose buttons run `command`; tests hand in one that looks elsewhere.
-  explicit TMainForm(Command command = CommandBesideExecutable(), QWidget* parent = nullptr);
+  // A window whose buttons run `command` (the program's finds its Data folder by the rules of
+  // ruled_command.h; tests hand in one that looks elsewhere), under the program's caption alone.
+  explicit TMainForm(Command command, QWidget* parent = nullptr);
   // The same, with a caption that may follow the commands (the folder they found, say).
   TMainForm(Command command, Caption caption, QWidget* parent = nullptr);
 

@@ -17,6 +17,9 @@ namespace {
 
 QRect Box(int left, int top, int width, int height) { return QRect(left, top, width, height); }
 
+// For the tests that run no command.
+void NoCommand(ReportLines&, bool) {}
+
 }  // namespace
 
 class TMainFormTest : public QObject {
@@ -24,7 +27,7 @@ class TMainFormTest : public QObject {
 
  private slots:
   void atOpening() {
-    TMainForm form;
+    TMainForm form(NoCommand);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
@@ -80,7 +83,7 @@ class TMainFormTest : public QObject {
     QFETCH(QRect, memo);
     QFETCH(QRect, check);
     QFETCH(QRect, correct);
-    TMainForm form;
+    TMainForm form(NoCommand);
     form.show();
     form.resize(client);
     QTRY_COMPARE(form.size(), client);
