@@ -1,5 +1,6 @@
 #include "ui/qt/form_test_support.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -38,6 +39,16 @@ void MainThreadCalls::ServePending() {
   lock.lock();
   pending_ = nullptr;
   done_.notify_one();
+}
+
+MessageBoxCloser::MessageBoxCloser(std::function<void(QMessageBox& box)> look) {
+  connect(&timer_, &QTimer::timeout, this, [look = std::move(look)] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    look(*box);
+    box->accept();
+  });
+  timer_.start(10);
 }
 
 Lines Paragraphs(const QPlainTextEdit& area) {

@@ -2,6 +2,7 @@
 // shown, and a folder laid out from a short list.
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -45,6 +46,16 @@ class MainThreadCalls final : public QObject {
   std::mutex mutex_;
   std::condition_variable done_;
   const std::function<void()>* pending_ = nullptr;
+};
+
+// While it lives, each message box that comes up modal (the error box of a command, say) is
+// shown to `look` and then accepted, so a click that opens one comes back.
+class MessageBoxCloser final : public QObject {
+ public:
+  explicit MessageBoxCloser(std::function<void(QMessageBox& box)> look);
+
+ private:
+  QTimer timer_;
 };
 
 // The paragraphs that `area` holds, in UTF-8; none for an empty area.

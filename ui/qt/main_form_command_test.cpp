@@ -5,7 +5,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
-#include <QTimer>
 #include <QtTest>
 #include <filesystem>
 #include <stdexcept>
@@ -24,6 +23,7 @@ using zrecfix::qt::testing::kMixed;
 using zrecfix::qt::testing::Lay;
 using zrecfix::qt::testing::Lines;
 using zrecfix::qt::testing::MainThreadCalls;
+using zrecfix::qt::testing::MessageBoxCloser;
 using zrecfix::qt::testing::Report;
 using zrecfix::qt::testing::Shown;
 using zrecfix::qt::testing::Sorted;
@@ -232,19 +232,16 @@ class TMainFormCommandTest : public QObject {
     QString box_text, box_title;
     QMessageBox::Icon box_icon = QMessageBox::NoIcon;
     bool buttons_enabled_under_box = true;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      box_text = box->text();
-      box_title = box->windowTitle();
-      box_icon = box->icon();
-      buttons_enabled_under_box = form.CheckButton->isEnabled() || form.CorrectButton->isEnabled();
-      box->accept();
-    });
-    closer.start(10);
-    QTest::mouseClick(form.CheckButton, Qt::LeftButton);
-    closer.stop();
+    {
+      MessageBoxCloser closer([&](QMessageBox& box) {
+        box_text = box.text();
+        box_title = box.windowTitle();
+        box_icon = box.icon();
+        buttons_enabled_under_box =
+            form.CheckButton->isEnabled() || form.CorrectButton->isEnabled();
+      });
+      QTest::mouseClick(form.CheckButton, Qt::LeftButton);
+    }
 
     QCOMPARE(box_icon, QMessageBox::Critical);
     QCOMPARE(box_text, message);

@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QtTest>
 #include <chrono>
 #include <filesystem>
@@ -25,6 +24,7 @@ using zrecfix::ReportLines;
 using zrecfix::qt::TMainForm;
 using zrecfix::qt::testing::Lines;
 using zrecfix::qt::testing::MainThreadCalls;
+using zrecfix::qt::testing::MessageBoxCloser;
 using zrecfix::qt::testing::Report;
 using zrecfix::qt::testing::Shown;
 using zrecfix::testing::Kind;
@@ -121,16 +121,10 @@ class TMainFormProgressTest : public QObject {
     QCOMPARE(PointerShape(), -1);
 
     int under_box = -2;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      under_box = PointerShape();
-      box->accept();
-    });
-    closer.start(10);
-    QTest::mouseClick(form.CheckButton, Qt::LeftButton);
-    closer.stop();
+    {
+      MessageBoxCloser closer([&](QMessageBox&) { under_box = PointerShape(); });
+      QTest::mouseClick(form.CheckButton, Qt::LeftButton);
+    }
 
     QCOMPARE(during, int(Qt::BusyCursor));
     QCOMPARE(PointerShape(), -1);
