@@ -6,14 +6,6 @@
 
 namespace zrecfix::win32 {
 
-namespace {
-
-// How long each side watches for the other before it sleeps: longer than the main thread's work
-// on one call and the worker's between two, far shorter than anything a person would notice.
-constexpr std::chrono::microseconds kWatch{500};
-
-}  // namespace
-
 struct MainThreadCalls::PendingCall {
   const std::function<void()>* action;
   std::exception_ptr error;
@@ -50,7 +42,7 @@ void MainThreadCalls::Call(const std::function<void()>& action) {
   PendingCall call{&action, nullptr};
   in_flight_.store(&call);
   // A main thread that sleeps or handles messages would only be kept waiting: send at once.
-  const auto give_up = std::chrono::steady_clock::now() + kWatch;
+  const auto give_up = std::chrono::steady_clock::now() + kCallWatch;
   while (!call.done.load(std::memory_order_acquire) && watched_.load(std::memory_order_acquire) &&
          std::chrono::steady_clock::now() < give_up) {
     ::YieldProcessor();

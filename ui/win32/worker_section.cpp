@@ -35,16 +35,15 @@ class Event {
 // Carries out the worker's calls as they come one after another, watching for the next for a
 // moment, for up to a frame at most; whether it carried out any.
 bool ServeCalls(CallTaker& calls, const Event& done) {
-  constexpr std::chrono::microseconds kWatch{500};
   constexpr std::chrono::milliseconds kFrame{16};
   const auto now = [] { return std::chrono::steady_clock::now(); };
   const auto frame_end = now() + kFrame;
-  auto watch_end = now() + kWatch;
+  auto watch_end = now() + kCallWatch;
   bool served = false;
   while (!done.IsSet() && now() < frame_end) {
     if (calls.TakeCall()) {
       served = true;
-      watch_end = now() + kWatch;
+      watch_end = now() + kCallWatch;
     } else if (now() >= watch_end) {
       break;
     } else {

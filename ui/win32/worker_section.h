@@ -23,9 +23,15 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 
 namespace zrecfix::win32 {
+
+// How long each side of a hand-over through memory watches for the other before it sleeps: longer
+// than the main thread's work on one call and the worker's between two, far shorter than anything
+// a person would notice.
+inline constexpr std::chrono::microseconds kCallWatch{500};
 
 // The main thread's side of calls handed over through memory (MainThreadCalls).
 class CallTaker {
