@@ -2,6 +2,14 @@
 
 namespace zrecfix::win32 {
 
+bool RegisterClassOnce(const WNDCLASSEXW& window_class) {
+  WNDCLASSEXW registered{};
+  if (::GetClassInfoExW(window_class.hInstance, window_class.lpszClassName, &registered)) {
+    return true;
+  }
+  return ::RegisterClassExW(&window_class) != 0;
+}
+
 BaseWindow::~BaseWindow() { Destroy(); }
 
 void BaseWindow::Destroy() {
@@ -16,18 +24,15 @@ bool BaseWindow::Create(const wchar_t* class_name, const std::wstring& caption, 
                         DWORD ex_style, int outer_width, int outer_height, HICON icon) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW window_class{};
-  if (!::GetClassInfoExW(instance, class_name, &window_class)) {
-    window_class = WNDCLASSEXW{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = &BaseWindow::WindowProc;
-    window_class.hInstance = instance;
-    window_class.hIcon = icon;
-    window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    // The system paints the button-face colour itself: the brush is the colour index plus one.
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    window_class.lpszClassName = class_name;
-    if (::RegisterClassExW(&window_class) == 0) return false;
-  }
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = &BaseWindow::WindowProc;
+  window_class.hInstance = instance;
+  window_class.hIcon = icon;
+  window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  // The system paints the button-face colour itself: the brush is the colour index plus one.
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  window_class.lpszClassName = class_name;
+  if (!RegisterClassOnce(window_class)) return false;
   ::CreateWindowExW(ex_style, class_name, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                     outer_width, outer_height, nullptr, nullptr, instance, this);
   return window_ != nullptr;

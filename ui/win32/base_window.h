@@ -11,6 +11,10 @@
 
 namespace zrecfix::win32 {
 
+// Registers `window_class` unless a class of its name is registered in this process already;
+// false when that failed.
+bool RegisterClassOnce(const WNDCLASSEXW& window_class);
+
 // Shows what an escaped exception says; called on the main thread.
 using ErrorReporter = std::function<void(std::exception_ptr)>;
 

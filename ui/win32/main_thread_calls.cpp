@@ -4,6 +4,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "ui/win32/base_window.h"
+
 namespace zrecfix::win32 {
 
 struct MainThreadCalls::PendingCall {
@@ -23,14 +25,11 @@ bool MainThreadCalls::Create() {
   if (message_ == 0) return false;
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW window_class{};
-  if (!::GetClassInfoExW(instance, kMainThreadCallsClass, &window_class)) {
-    window_class = WNDCLASSEXW{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = &MainThreadCalls::WindowProc;
-    window_class.hInstance = instance;
-    window_class.lpszClassName = kMainThreadCallsClass;
-    if (::RegisterClassExW(&window_class) == 0) return false;
-  }
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = &MainThreadCalls::WindowProc;
+  window_class.hInstance = instance;
+  window_class.lpszClassName = kMainThreadCallsClass;
+  if (!RegisterClassOnce(window_class)) return false;
   window_ = ::CreateWindowExW(0, kMainThreadCallsClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                               instance, nullptr);
   if (window_ == nullptr) return false;
