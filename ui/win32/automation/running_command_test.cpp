@@ -40,6 +40,14 @@ struct BigLayout {
     const testing::Bytes repaired = testing::RepairedFile(kinds);
     for (const std::string& path : paths) EXPECT_TRUE(testing::ReadAll(path) == repaired) << path;
   }
+
+  // After a whole correct: one line for each file, in whatever order, and every file repaired.
+  void ExpectReportedAndRepaired(const DrivenProgram& program) const {
+    std::vector<std::string> shown = program.ReportLines();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, lines);
+    ExpectRepaired();
+  }
 };
 
 bool EndsWithEllipsis(const std::vector<std::string>& lines) {
@@ -66,10 +74,7 @@ TEST(RunningCommand, DisablesBothButtonsKeepsTheWindowServedAndShowsEachLineAsIt
 
   ASSERT_TRUE(WaitUntil([&] { return program.BothEnabled(); }));
   EXPECT_EQ(program.ReportLines().size(), layout.lines.size());
-  std::vector<std::string> lines = program.ReportLines();
-  std::sort(lines.begin(), lines.end());
-  EXPECT_EQ(lines, layout.lines);
-  layout.ExpectRepaired();
+  layout.ExpectReportedAndRepaired(program);
 }
 
 TEST(RunningCommand, ACloseRequestLetsTheCommandFinishThenEndsWithExitCodeZero) {
@@ -92,10 +97,7 @@ TEST(RunningCommand, ALogOffWaitsForTheCommandWhichEndsWhole) {
   EXPECT_TRUE(program.BothDisabled()) << "the command ended too soon to watch it";
 
   ASSERT_TRUE(WaitUntil([&] { return program.BothEnabled(); }));
-  std::vector<std::string> lines = program.ReportLines();
-  std::sort(lines.begin(), lines.end());
-  EXPECT_EQ(lines, layout.lines);
-  layout.ExpectRepaired();
+  layout.ExpectReportedAndRepaired(program);
   EXPECT_TRUE(program.QueryEndSession()) << "after the command";
   EXPECT_TRUE(program.Running());
   program.RequestClose();
@@ -152,10 +154,7 @@ TEST(RunningCommand, StrayCallMessagesFromAnotherProgramDoNothingDuringOrBetween
   } while (program.Running() && program.BothDisabled());
   ASSERT_TRUE(WaitUntil([&] { return program.BothEnabled() || !program.Running(); }));
   ASSERT_TRUE(program.Running());
-  std::vector<std::string> lines = program.ReportLines();
-  std::sort(lines.begin(), lines.end());
-  EXPECT_EQ(lines, layout.lines);
-  layout.ExpectRepaired();
+  layout.ExpectReportedAndRepaired(program);
 
   SendStrays(program.window(), call_window);
   ASSERT_TRUE(program.Running());
