@@ -26,8 +26,8 @@ DISPLAY_PACKAGES=(xvfb xauth xdotool)
 # The .deb takes its dependencies from dpkg-shlibdeps; its smoke test finds the window with xwininfo;
 # lintian, Debian's package checker, checks it; xclip reads the report it copies.
 RELEASE_PACKAGES=(dpkg-dev x11-utils lintian xclip)
-# scripts/make-pictures, not the tests: a window manager for the frame, Wine's own fonts for its
-# caption buttons, keys, and the screenshot.
-PICTURE_PACKAGES=(openbox fonts-wine xdotool imagemagick x11-utils)
+# scripts/make-pictures, not the tests, on top of the display packages (xdotool gives it the keys):
+# a window manager for the frame, Wine's own fonts for its caption buttons, and the screenshot.
+PICTURE_PACKAGES=(openbox fonts-wine imagemagick x11-utils)
 # The fuzzers are built with clang's libFuzzer.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
