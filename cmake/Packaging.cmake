@@ -8,18 +8,23 @@ set(ZRECFIX_USER_GUIDE ${PROJECT_SOURCE_DIR}/docs/user-guide.ru.md)
 set(ZRECFIX_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(ZRECFIX_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 
+# zrecfix_notepad_text(TARGET SOURCE OUTPUT COMMENT [-DMARKDOWN=OFF]): the build target TARGET
+# writes SOURCE as OUTPUT the way Notepad shows it (packaging/plain-text-guide.cmake).
+function(zrecfix_notepad_text target source output comment)
+  set(script ${PROJECT_SOURCE_DIR}/packaging/plain-text-guide.cmake)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${source} -DTARGET=${output} ${ARGN} -P ${script}
+    DEPENDS ${source} ${script} ${PROJECT_SOURCE_DIR}/packaging/text-lines.cmake
+    COMMENT "${comment}" VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
+
 # Notepad shows a text file as UTF-8 only with a byte order mark, and older ones only break
 # lines at CRLF; the guide is written once, in Markdown, and turned into plain text at build
 # time. Both builds make it: the ZIP carries it, and the document tests read it.
-set(ZRECFIX_PLAIN_GUIDE_NAME user-guide.ru.txt)
-set(ZRECFIX_PLAIN_GUIDE ${CMAKE_BINARY_DIR}/${ZRECFIX_PLAIN_GUIDE_NAME})
-add_custom_command(OUTPUT ${ZRECFIX_PLAIN_GUIDE}
-  COMMAND ${CMAKE_COMMAND} -DSOURCE=${ZRECFIX_USER_GUIDE} -DTARGET=${ZRECFIX_PLAIN_GUIDE}
-          -P ${PROJECT_SOURCE_DIR}/packaging/plain-text-guide.cmake
-  DEPENDS ${ZRECFIX_USER_GUIDE} ${PROJECT_SOURCE_DIR}/packaging/plain-text-guide.cmake
-          ${PROJECT_SOURCE_DIR}/packaging/text-lines.cmake
-  COMMENT "Writing the user guide as plain text for Notepad" VERBATIM)
-add_custom_target(zrecfix_plain_guide ALL DEPENDS ${ZRECFIX_PLAIN_GUIDE})
+set(ZRECFIX_PLAIN_GUIDE ${CMAKE_BINARY_DIR}/user-guide.ru.txt)
+zrecfix_notepad_text(zrecfix_plain_guide ${ZRECFIX_USER_GUIDE} ${ZRECFIX_PLAIN_GUIDE}
+                     "Writing the user guide as plain text for Notepad")
 
 # No mailbox answers for the project yet: the address is a reserved name that can never reach
 # anyone (RFC 2606), so it cannot be mistaken for a real one. Replace it with a real address
@@ -38,13 +43,8 @@ if(WIN32)
   install(FILES ${ZRECFIX_PLAIN_GUIDE} DESTINATION .)
   # The licence with CRLF line ends and a .txt name, so a double click opens it in Notepad.
   set(ZRECFIX_PLAIN_LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt)
-  add_custom_command(OUTPUT ${ZRECFIX_PLAIN_LICENSE}
-    COMMAND ${CMAKE_COMMAND} -DSOURCE=${ZRECFIX_LICENSE} -DTARGET=${ZRECFIX_PLAIN_LICENSE}
-            -DMARKDOWN=OFF -P ${PROJECT_SOURCE_DIR}/packaging/plain-text-guide.cmake
-    DEPENDS ${ZRECFIX_LICENSE} ${PROJECT_SOURCE_DIR}/packaging/plain-text-guide.cmake
-            ${PROJECT_SOURCE_DIR}/packaging/text-lines.cmake
-    COMMENT "Writing the licence for Notepad" VERBATIM)
-  add_custom_target(zrecfix_plain_license ALL DEPENDS ${ZRECFIX_PLAIN_LICENSE})
+  zrecfix_notepad_text(zrecfix_plain_license ${ZRECFIX_LICENSE} ${ZRECFIX_PLAIN_LICENSE}
+                       "Writing the licence for Notepad" -DMARKDOWN=OFF)
   install(FILES ${ZRECFIX_PLAIN_LICENSE} DESTINATION .)
 
   set(CPACK_GENERATOR ZIP)
