@@ -85,13 +85,14 @@ catches_terminate() {
 window_titled() {
   xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\""
 }
-window_shown() {
-  window_titled "$caption"
+# program_window: prints the id of the program's shown window, nothing while there is none.
+program_window() {
+  xdotool search --all --onlyvisible --pid "$program_pid" --name . 2>/dev/null | head -n 1
 }
 # report_is TEXT: whether the program's report holds exactly TEXT, as a user would copy it: a
 # click in the report, Ctrl+A, Ctrl+C, and the clipboard read back.
 report_is() {
-  window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name . 2>/dev/null | head -n 1)
+  window=$(program_window)
   [ -n "$window" ] || return 1
   xdotool mousemove --window "$window" 100 50 click 1 key ctrl+a ctrl+c 2>/dev/null || return 1
   [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
@@ -109,7 +110,7 @@ stop_program() {
 start_own_display "$work/display" || fail "Xvfb did not start"
 QT_QPA_PLATFORM=xcb /usr/bin/zrecfix &
 program_pid=$!
-wait_for window_shown ||
+wait_for window_titled "$caption" ||
   fail "the installed program showed no window \"$caption\""
 stop_program
 
@@ -122,7 +123,7 @@ mkdir "$stick" "$stick/Data"
 program_pid=$!
 wait_for window_titled "$caption — $stick/Data" ||
   fail "the program started on a folder showed no window \"$caption — $stick/Data\""
-window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name . | head -n 1)
+window=$(program_window)
 # A click on "Проверить", which stands 268 to 293 pixels down, its centre 156 pixels across.
 xdotool mousemove --window "$window" 156 280 click 1
 wait_for report_is '00001-010124-120000.zrec…ok' ||
