@@ -60,7 +60,6 @@ foreach(line IN LISTS lines)
     message(FATAL_ERROR "${SOURCE}:${number}: neither a version heading, an item nor its "
                         "continuation: ${line}")
   endif()
-  string(LENGTH "${out}" bytes)
   # Cyrillic letters take two bytes each in UTF-8; count characters, not bytes.
   string(REGEX REPLACE "[${continuation_first}-${continuation_last}]" "" lead_bytes "${out}")
   string(LENGTH "${lead_bytes}" columns)
