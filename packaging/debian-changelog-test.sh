@@ -3,9 +3,9 @@
 # form over a table of dates (leap days, turns of month, year and century), items that are too
 # long or not items at all refused, and the changelog made from CHANGELOG.md read back by
 # dpkg-parsechangelog with the project's version first.
-#   debian-changelog-test.sh CMAKE WRITER CHANGELOG_MD VERSION
+#   debian-changelog-test.sh CMAKE WRITER CHANGELOG_MD VERSION MAINTAINER
 set -eu
-cmake=$1 writer=$2 changelog_md=$3 version=$4
+cmake=$1 writer=$2 changelog_md=$3 version=$4 maintainer=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 trap 'exit 1' INT TERM
@@ -17,8 +17,8 @@ fail() {
 
 # write SOURCE: the Debian changelog of SOURCE into $work/changelog; fails as the writer fails.
 write() {
-  "$cmake" -DSOURCE="$1" -DTARGET="$work/changelog" -DPACKAGE=zrecfix \
-    "-DMAINTAINER=zrecfix developers <zrecfix@example.invalid>" -P "$writer" >"$work/log" 2>&1
+  "$cmake" -DSOURCE="$1" -DTARGET="$work/changelog" -DPACKAGE=zrecfix "-DMAINTAINER=$maintainer" \
+    -P "$writer" >"$work/log" 2>&1
 }
 
 for stamp in "2026-12-18 17:50" "2026-12-18 11:21" "2000-02-29 00:00" "2000-03-01 23:59" \
