@@ -170,28 +170,29 @@ TEST(ProcessDataFileWrites, ACountedWriteFailureInsideAPageEndsOrCarriesOnByWher
     EXPECT_EQ(ProcessDataFile(file_system, path, false), ErrWrite);
     EXPECT_EQ(testing::ReadAll(path), testing::MakeFile(kinds));
   }
-  {
-    // Records 1 to 6 in one write of 96 bytes; half of it ends inside good record 4.
-    std::string path = folder.Write("f.zrec", testing::MakeFile(kinds));
+  std::vector<Kind> spread(400, Kind::Good);
+  spread[10] = spread[300] = Kind::Damaged;
+  const struct {
+    const char* name;
+    std::vector<Kind> kinds;
+    FileResult result;
+    int writes;
+  } halves[] = {
+      // Records 1 to 6 in one write of 96 bytes; half of it ends inside good record 4.
+      {"inside one page", kinds, 4, 3},
+      // Records 10 to 300 in one write across pages 0 and 1; half of it ends inside good record
+      // 155, so record 300 goes out on its own.
+      {"across neighbouring pages", spread, 2, 2},
+  };
+  for (const auto& half : halves) {
+    SCOPED_TRACE(half.name);
+    std::string path = folder.Write("f.zrec", testing::MakeFile(half.kinds));
     testing::Faults faults;
     faults.short_write_number = 1;
     testing::FaultyFileSystem file_system(faults);
-    EXPECT_EQ(ProcessDataFile(file_system, path, false), 4);
-    EXPECT_EQ(testing::ReadAll(path), testing::RepairedFile(kinds));
-    EXPECT_EQ(file_system.calls().writes, 3);
-  }
-  {
-    // Records 10 to 300 in one write across pages 0 and 1; half of it ends inside good record
-    // 155, so record 300 goes out on its own.
-    std::vector<Kind> spread(400, Kind::Good);
-    spread[10] = spread[300] = Kind::Damaged;
-    std::string path = folder.Write("f.zrec", testing::MakeFile(spread));
-    testing::Faults faults;
-    faults.short_write_number = 1;
-    testing::FaultyFileSystem file_system(faults);
-    EXPECT_EQ(ProcessDataFile(file_system, path, false), 2);
-    EXPECT_EQ(testing::ReadAll(path), testing::RepairedFile(spread));
-    EXPECT_EQ(file_system.calls().writes, 2);
+    EXPECT_EQ(ProcessDataFile(file_system, path, false), half.result);
+    EXPECT_EQ(testing::ReadAll(path), testing::RepairedFile(half.kinds));
+    EXPECT_EQ(file_system.calls().writes, half.writes);
   }
 }
 
