@@ -8,6 +8,7 @@
 #include "scan/folder_scan.h"
 #include "scan/report_texts.h"
 #include "testing/faulty_file_system.h"
+#include "testing/recorded_lines.h"
 #include "testing/records.h"
 #include "testing/temp_folder.h"
 
@@ -16,34 +17,11 @@ namespace {
 
 using std::chrono::milliseconds;
 using testing::Kind;
+using testing::RecordedLines;
 using testing::TempFolder;
 
 const std::string kName = "00001-010120-120000.zrec";
 const std::string kBase = kName + std::string(kEllipsis);
-
-// Every change the scan makes to the report, in order.
-class LoggedLines final : public ReportLines {
- public:
-  void Clear() override { lines_.Clear(); }
-  void Append(const std::string& line) override {
-    lines_.Append(line);
-    changes.push_back(line);
-  }
-  std::size_t Count() override { return lines_.Count(); }
-  std::string Line(std::size_t index) override { return lines_.Line(index); }
-  void Replace(std::size_t index, const std::string& line) override {
-    lines_.Replace(index, line);
-    changes.push_back(line);
-  }
-  void ShowProgress(int percent) override { percents.push_back(percent); }
-
-  const std::vector<std::string>& lines() const { return lines_.lines(); }
-  std::vector<std::string> changes;
-  std::vector<int> percents;
-
- private:
-  MemoryReportLines lines_;
-};
 
 struct SlowScan {
   std::vector<std::string> changes;
@@ -62,7 +40,7 @@ SlowScan ScanSlowly(std::size_t records, int read_ms, bool check_only) {
   testing::Faults faults;
   faults.before_read = [&](const std::string&) { now += milliseconds(read_ms); };
   testing::FaultyFileSystem file_system(faults);
-  LoggedLines lines;
+  RecordedLines lines;
   ProcessFolder(file_system, folder.FolderPath(), lines, check_only, [&] { return now; });
   return {lines.changes, lines.lines(), lines.percents};
 }

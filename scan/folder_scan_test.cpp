@@ -7,6 +7,7 @@
 
 #include "scan/report_texts.h"
 #include "testing/faulty_file_system.h"
+#include "testing/recorded_lines.h"
 #include "testing/records.h"
 #include "testing/temp_folder.h"
 
@@ -145,31 +146,11 @@ TEST(ProcessFolder, AppendsAfterLinesAlreadyThereAndCompletesItsOwn) {
             (std::vector<std::string>{"earlier line", "00001-010120-120000.zrec" + kEll + "ok"}));
 }
 
-// Records what the report holds at each call, to see the line appear before its file is done.
-class WatchingLines final : public ReportLines {
- public:
-  void Clear() override { lines_.Clear(); }
-  void Append(const std::string& line) override {
-    lines_.Append(line);
-    appended.push_back(line);
-  }
-  std::size_t Count() override { return lines_.Count(); }
-  std::string Line(std::size_t index) override { return lines_.Line(index); }
-  void Replace(std::size_t index, const std::string& line) override {
-    lines_.Replace(index, line);
-  }
-  std::vector<std::string> appended;
-  const std::vector<std::string>& lines() const { return lines_.lines(); }
-
- private:
-  MemoryReportLines lines_;
-};
-
 TEST(ProcessFolder, ShowsTheNameAndEllipsisWhileTheFileIsWorkedOn) {
   TempFolder folder;
   folder.Write("00001-010120-120000.zrec", FileWithDamaged(2));
   folder.Write("00002-010120-120000.zrec", FileWithDamaged(0));
-  WatchingLines lines;
+  testing::RecordedLines lines;  // to see each line appear before its file is done
   ProcessFolder(folder.FolderPath(), lines, true);
   EXPECT_EQ(Sorted(lines.appended), (std::vector<std::string>{"00001-010120-120000.zrec" + kEll,
                                                              "00002-010120-120000.zrec" + kEll}));

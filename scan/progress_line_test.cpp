@@ -5,30 +5,15 @@
 #include <vector>
 
 #include "scan/report_texts.h"
+#include "testing/recorded_lines.h"
 
 namespace zrecfix {
 namespace {
 
 using std::chrono::milliseconds;
+using testing::RecordedLines;
 
 const std::string kName = "00001-010120-120000.zrec" + std::string(kEllipsis);
-
-// A report that also keeps what was handed to ShowProgress.
-class ProgressLines final : public ReportLines {
- public:
-  void Clear() override { lines_.Clear(); }
-  void Append(const std::string& line) override { lines_.Append(line); }
-  std::size_t Count() override { return lines_.Count(); }
-  std::string Line(std::size_t index) override { return lines_.Line(index); }
-  void Replace(std::size_t index, const std::string& line) override { lines_.Replace(index, line); }
-  void ShowProgress(int percent) override { percents.push_back(percent); }
-
-  const std::vector<std::string>& lines() const { return lines_.lines(); }
-  std::vector<int> percents;
-
- private:
-  MemoryReportLines lines_;
-};
 
 // The clock stands still until a test moves it.
 struct DrivenClock {
@@ -83,7 +68,7 @@ TEST(ProgressLine, ShowsAfterTheDelayAtMostOncePerIntervalAndNeverFalling) {
       {1300, 1000, " 100 %"},
   };
   DrivenClock clock;
-  ProgressLines lines;
+  RecordedLines lines;
   lines.Append("earlier line");
   lines.Append(kName);
   ProgressLine progress(lines, kName, clock.Now());
@@ -100,7 +85,7 @@ TEST(ProgressLine, ShowsAfterTheDelayAtMostOncePerIntervalAndNeverFalling) {
 
 TEST(ProgressLine, AQuickFileTouchesTheReportNotAtAll) {
   DrivenClock clock;
-  ProgressLines lines;
+  RecordedLines lines;
   lines.Append(kName);
   ProgressLine progress(lines, kName, clock.Now());
   for (std::uint64_t done = 1; done <= 10; ++done) {
