@@ -159,11 +159,6 @@ class FilePass {
 }  // namespace
 
 FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
-                           bool check_only) {
-  return ProcessDataFile(file_system, path, check_only, nullptr);
-}
-
-FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
                            bool check_only, FileProgress* progress) {
   auto access = check_only ? platform::FileAccess::ReadOnly : platform::FileAccess::ReadWrite;
   std::unique_ptr<platform::File> file = file_system.OpenFile(path, access);

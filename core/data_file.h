@@ -29,12 +29,9 @@ inline constexpr std::size_t kPassBlockRecords = 65536;
 // found shorter than the end of a repair about to be written (cut by someone else during the
 // pass) ends it with ErrWrite, and nothing is written past its new end. With `check_only` the
 // file is opened for reading only.
+// Unless `progress` is null, tells it after each block how many records are done.
 FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
-                           bool check_only);
-
-// The same, telling `progress` (unless it is null) after each block how many records are done.
-FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
-                           bool check_only, FileProgress* progress);
+                           bool check_only, FileProgress* progress = nullptr);
 
 // The same on the operating system's own file system.
 FileResult ProcessDataFile(const std::string& path, bool check_only);
