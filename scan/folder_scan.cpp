@@ -34,11 +34,6 @@ bool ProcessFolder(platform::FileSystem& file_system, const std::string& folder_
   return found;
 }
 
-bool ProcessFolder(platform::FileSystem& file_system, const std::string& folder_path,
-                   ReportLines& lines, bool check_only) {
-  return ProcessFolder(file_system, folder_path, lines, check_only, SystemSteadyNow());
-}
-
 bool ProcessFolder(const std::string& folder_path, ReportLines& lines, bool check_only) {
   return ProcessFolder(platform::NativeFileSystem(), folder_path, lines, check_only);
 }

@@ -17,11 +17,7 @@ namespace zrecfix {
 // progress in its line meanwhile (ProgressLine, timed by `now`); its outcome then follows the
 // name and the ellipsis all the same, and ShowProgress(-1) tells that no progress shows any more.
 bool ProcessFolder(platform::FileSystem& file_system, const std::string& folder_path,
-                   ReportLines& lines, bool check_only, const SteadyNow& now);
-
-// The same timed by the system's steady clock.
-bool ProcessFolder(platform::FileSystem& file_system, const std::string& folder_path,
-                   ReportLines& lines, bool check_only);
+                   ReportLines& lines, bool check_only, const SteadyNow& now = SystemSteadyNow());
 
 // The same on the operating system's own file system.
 bool ProcessFolder(const std::string& folder_path, ReportLines& lines, bool check_only);
