@@ -26,16 +26,15 @@ ProgressLine::ProgressLine(ReportLines& lines, std::string base, const SteadyNow
 void ProgressLine::RecordsDone(std::uint64_t done, std::uint64_t total) {
   const auto now = now_();
   if (now - start_ < kProgressDelay) return;
-  if (shown_ && now - last_shown_ < kProgressInterval) return;
+  if (shown() && now - last_shown_ < kProgressInterval) return;
   const int percent = PercentDone(done, total);
   if (percent <= percent_) return;
   // Nobody else writes the report during a scan, so the last line is this file's.
-  if (!shown_) index_ = lines_.Count() - 1;
+  if (!shown()) index_ = lines_.Count() - 1;
   lines_.Replace(index_, base_ + ProgressText(percent));
   lines_.ShowProgress(percent);
   percent_ = percent;
   last_shown_ = now;
-  shown_ = true;
 }
 
 }  // namespace zrecfix

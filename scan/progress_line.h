@@ -39,7 +39,7 @@ class ProgressLine final : public FileProgress {
   void RecordsDone(std::uint64_t done, std::uint64_t total) override;
 
   // Whether the line has shown a percentage; if so it no longer reads `base`.
-  bool shown() const { return shown_; }
+  bool shown() const { return percent_ >= 0; }
 
  private:
   ReportLines& lines_;
@@ -48,8 +48,7 @@ class ProgressLine final : public FileProgress {
   const SteadyNow now_;
   const std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point last_shown_{};
-  int percent_ = -1;
-  bool shown_ = false;
+  int percent_ = -1;  // the percentage shown; -1 until one is
 };
 
 }  // namespace zrecfix
