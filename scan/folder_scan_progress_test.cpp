@@ -23,15 +23,9 @@ using testing::TempFolder;
 const std::string kName = "00001-010120-120000.zrec";
 const std::string kBase = kName + std::string(kEllipsis);
 
-struct SlowScan {
-  std::vector<std::string> changes;
-  std::vector<std::string> lines;
-  std::vector<int> percents;
-};
-
 // Scans a folder holding one data file of `records` records, every tenth one damaged, while each
 // read takes `read_ms` on the scan's clock.
-SlowScan ScanSlowly(std::size_t records, int read_ms, bool check_only) {
+RecordedLines ScanSlowly(std::size_t records, int read_ms, bool check_only) {
   TempFolder folder;
   std::vector<Kind> kinds(records, Kind::Good);
   for (std::size_t i = 0; i < records; i += 10) kinds[i] = Kind::Damaged;
@@ -42,7 +36,7 @@ SlowScan ScanSlowly(std::size_t records, int read_ms, bool check_only) {
   testing::FaultyFileSystem file_system(faults);
   RecordedLines lines;
   ProcessFolder(file_system, folder.FolderPath(), lines, check_only, [&] { return now; });
-  return {lines.changes, lines.lines(), lines.percents};
+  return lines;
 }
 
 std::string Outcome(std::size_t records) {
@@ -52,9 +46,9 @@ std::string Outcome(std::size_t records) {
 TEST(ProcessFolderProgress, ALongFileShowsGrowingPercentagesThenItsOutcomeAfterTheName) {
   const std::size_t records = 300000;  // many reads whatever the pass's block size
   for (bool check_only : {true, false}) {
-    SlowScan scan = ScanSlowly(records, 300, check_only);
+    const RecordedLines scan = ScanSlowly(records, 300, check_only);
     const std::string outcome = kBase + Outcome(records);
-    EXPECT_EQ(scan.lines, std::vector<std::string>{outcome});
+    EXPECT_EQ(scan.lines(), std::vector<std::string>{outcome});
     ASSERT_GE(scan.changes.size(), 3u);  // the name, at least one percentage, the outcome
     EXPECT_EQ(scan.changes.front(), kBase);
     EXPECT_EQ(scan.changes.back(), outcome);
@@ -83,7 +77,7 @@ TEST(ProcessFolderProgress, QuickFilesReadAsBefore) {
   };
   // One quick read; a few reads that stay under the delay together.
   for (const Case& c : std::vector<Case>{{64, 400}, {64, 0}, {10000, 100}, {0, 1000}}) {
-    SlowScan scan = ScanSlowly(c.records, c.read_ms, true);
+    const RecordedLines scan = ScanSlowly(c.records, c.read_ms, true);
     const std::string outcome =
         kBase + (c.records == 0 ? std::string(kOutcomeOk) : Outcome(c.records));
     EXPECT_EQ(scan.changes, (std::vector<std::string>{kBase, outcome})) << c.records;
