@@ -26,9 +26,9 @@ bool ProcessFolder(platform::FileSystem& file_system, const std::string& folder_
     const FileResult result =
         ProcessDataFile(file_system, folder_path + name, check_only, &progress);
     const std::size_t last = lines.Count() - 1;
-    // The outcome follows the name and the ellipsis, never a percentage the line showed; the
-    // scan holds that text itself, so the line is not read back from the report.
-    lines.Replace(last, base + OutcomeText(result));
+    // The outcome follows the name and the ellipsis, never a percentage the line showed.
+    const std::string before = progress.shown() ? base : lines.Line(last);
+    lines.Replace(last, before + OutcomeText(result));
     if (progress.shown()) lines.ShowProgress(-1);
   }
   return found;
