@@ -285,7 +285,7 @@ void FolderScan(const fs::path& work, int runs) {
     read_alls.push_back(SecondsOf(read_all));
     scans.push_back(SecondsOf([&] {
       MemoryReportLines lines;
-      Check(ProcessFolder(folder, lines, true) && lines.lines().size() == 10000, "folder scan");
+      Check(ProcessFolder(folder, lines, true).found && lines.lines().size() == 10000, "folder scan");
     }));
   }
   std::printf("  reading all %.3f s, scan into a line list %.3f s: scan/read %.2f\n",

@@ -7,18 +7,32 @@
 
 namespace zrecfix {
 
-bool ProcessFolder(platform::FileSystem& file_system, const std::string& folder_path,
-                   ReportLines& lines, bool check_only, const SteadyNow& now) {
-  bool found = false;
+namespace {
+
+void Count(FileResult result, FileTally& files) {
+  if (result < 0) {
+    ++files.failed;
+  } else if (result > 0) {
+    ++files.damaged;
+  } else {
+    ++files.ok;
+  }
+}
+
+}  // namespace
+
+FolderScan ProcessFolder(platform::FileSystem& file_system, const std::string& folder_path,
+                         ReportLines& lines, bool check_only, const SteadyNow& now) {
+  FolderScan scan;
   std::unique_ptr<platform::FolderListing> listing =
       file_system.ListFolder(folder_path, std::string(kDataFilePattern));
-  if (!listing) return false;
+  if (!listing) return scan;
   std::string name;
   // A failed step ends the scan like the end of the listing.
   while (listing->Next(name) == platform::ListStep::Entry) {
     DataFileName parsed;
     if (!ParseDataFileName(name, parsed)) continue;
-    found = true;
+    scan.found = true;
     // The line shows the name while the file is worked on, then gets its outcome.
     const std::string base = name + std::string(kEllipsis);
     lines.Append(base);
@@ -30,11 +44,12 @@ bool ProcessFolder(platform::FileSystem& file_system, const std::string& folder_
     const std::string before = progress.shown() ? base : lines.Line(last);
     lines.Replace(last, before + OutcomeText(result));
     if (progress.shown()) lines.ShowProgress(-1);
+    Count(result, scan.files);
   }
-  return found;
+  return scan;
 }
 
-bool ProcessFolder(const std::string& folder_path, ReportLines& lines, bool check_only) {
+FolderScan ProcessFolder(const std::string& folder_path, ReportLines& lines, bool check_only) {
   return ProcessFolder(platform::NativeFileSystem(), folder_path, lines, check_only);
 }
 

@@ -9,17 +9,40 @@
 
 namespace zrecfix {
 
+// How far the listing of a folder got.
+enum class FolderRead {
+  Whole,       // to its end, or no entry matched
+  CutOff,      // a step after the start failed: the entries after it were never seen
+  Unreadable,  // the listing could not start although the folder is there
+};
+
+// The data files of one scan by how their pass ended.
+struct FileTally {
+  int ok = 0;       // no damaged record
+  int damaged = 0;  // damaged records found (in correct mode, repaired)
+  int failed = 0;   // an access, read or write error
+};
+
+// What one scan of a folder found.
+struct FolderScan {
+  bool found = false;  // a listed name passed the name test, whatever became of the file
+  FolderRead read = FolderRead::Whole;
+  FileTally files;
+};
+
 // Lists `folder_path` (which ends with the path separator) with the data-file pattern, and for
 // each entry whose name passes ParseDataFileName appends "name…", checks the file (and unless
 // `check_only` repairs it) with ProcessDataFile, and completes the line with the outcome. Entries
-// come in the listing's order. Returns whether any data file was found; a listing that does not
-// start finds none and writes nothing. Never clears `lines`. A file that takes long shows its
-// progress in its line meanwhile (ProgressLine, timed by `now`); its outcome then follows the
-// name and the ellipsis all the same, and ShowProgress(-1) tells that no progress shows any more.
-bool ProcessFolder(platform::FileSystem& file_system, const std::string& folder_path,
-                   ReportLines& lines, bool check_only, const SteadyNow& now = SystemSteadyNow());
+// come in the listing's order. Returns whether any data file was found, how far the listing got
+// and the files by outcome; a listing that does not start finds none and writes nothing. Never
+// clears `lines`. A file that takes long shows its progress in its line meanwhile (ProgressLine,
+// timed by `now`); its outcome then follows the name and the ellipsis all the same, and
+// ShowProgress(-1) tells that no progress shows any more.
+FolderScan ProcessFolder(platform::FileSystem& file_system, const std::string& folder_path,
+                         ReportLines& lines, bool check_only,
+                         const SteadyNow& now = SystemSteadyNow());
 
 // The same on the operating system's own file system.
-bool ProcessFolder(const std::string& folder_path, ReportLines& lines, bool check_only);
+FolderScan ProcessFolder(const std::string& folder_path, ReportLines& lines, bool check_only);
 
 }  // namespace zrecfix

@@ -103,7 +103,7 @@ void SweepFolder(bool later_calls_fail, SweepTotals& totals) {
     faults.fail_later_calls = later_calls_fail;
     testing::FaultyFileSystem file_system(faults);
     MemoryReportLines lines;
-    const bool found = ProcessFolder(file_system, folder.FolderPath(), lines, false);
+    const bool found = ProcessFolder(file_system, folder.FolderPath(), lines, false).found;
     const auto& log = file_system.log();
     ++totals.runs;
 

@@ -29,7 +29,7 @@ TEST(ProcessFolderPosix, LinesFollowTheNamesInByteOrderAndSkipFailingNames) {
     folder.Write(name, damaged);
   }
   MemoryReportLines lines;
-  EXPECT_TRUE(ProcessFolder(folder.FolderPath(), lines, true));
+  EXPECT_TRUE(ProcessFolder(folder.FolderPath(), lines, true).found);
   EXPECT_EQ(lines.lines(), (std::vector<std::string>{
                                "00001-010120-120000.zrec" + kEll + " 1 ошибка",
                                "00002-010120-120000.ZREC" + kEll + " 1 ошибка",
@@ -64,7 +64,7 @@ TEST(ProcessFolderPosix, AnUnreadableFolderFindsNothing) {
   ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
   testing::ChildOutcome outcome = testing::RunWithoutRootRights([&] {
     MemoryReportLines lines;
-    return !ProcessFolder(locked, lines, true) && lines.Count() == 0;
+    return !ProcessFolder(locked, lines, true).found && lines.Count() == 0;
   });
   if (outcome == testing::ChildOutcome::Skipped) GTEST_SKIP() << "no ordinary user to become";
   EXPECT_EQ(outcome, testing::ChildOutcome::Passed);

@@ -36,7 +36,7 @@ struct Scan {
 
 Scan ScanOf(const std::string& folder, bool check_only) {
   MemoryReportLines lines;
-  bool found = ProcessFolder(folder, lines, check_only);
+  bool found = ProcessFolder(folder, lines, check_only).found;
   return {found, lines.lines()};
 }
 
@@ -109,6 +109,28 @@ TEST(ProcessFolder, CorrectRepairsEveryDataFileAndOnlyThose) {
   EXPECT_EQ(ReadAll(folder.PathTo("notes.zrec")), damaged);
 }
 
+TEST(ProcessFolder, TalliesTheDataFilesByOutcome) {
+  TempFolder folder;
+  folder.Write("00001-010120-120000.zrec", FileWithDamaged(0));
+  folder.Write("00002-010120-120000.zrec", FileWithDamaged(2));
+  folder.Write("00003-010120-120000.zrec", FileWithDamaged(1));
+  folder.Write("00000-010120-120000.zrec", FileWithDamaged(1));  // no data file: not counted
+  std::filesystem::create_directory(folder.path() / "00004-010120-120000.zrec");
+  for (bool check_only : {true, false}) {
+    MemoryReportLines lines;
+    const FolderScan scan = ProcessFolder(folder.FolderPath(), lines, check_only);
+    EXPECT_TRUE(scan.found);
+    EXPECT_EQ(scan.read, FolderRead::Whole);
+    EXPECT_EQ(scan.files.ok, 1);
+    EXPECT_EQ(scan.files.damaged, 2);
+    EXPECT_EQ(scan.files.failed, 1);
+  }
+  MemoryReportLines lines;
+  const FolderScan after = ProcessFolder(folder.FolderPath(), lines, true);
+  EXPECT_EQ(after.files.ok, 3) << "the repairs were kept";
+  EXPECT_EQ(after.files.damaged, 0);
+}
+
 TEST(ProcessFolder, ASubfolderNamedLikeADataFileIsNoAccessButFound) {
   TempFolder folder;
   std::filesystem::create_directory(folder.path() / "00001-010120-120000.zrec");
@@ -131,7 +153,7 @@ TEST(ProcessFolder, AReadOrWriteErrorAfterRepairsShowsOnlyTheErrorText) {
     folder.Write("00001-010120-120000.zrec", MakeFile(kinds));
     testing::FaultyFileSystem file_system(faults);
     MemoryReportLines lines;
-    EXPECT_TRUE(ProcessFolder(file_system, folder.FolderPath(), lines, false));
+    EXPECT_TRUE(ProcessFolder(file_system, folder.FolderPath(), lines, false).found);
     EXPECT_EQ(lines.lines(), std::vector<std::string>{"00001-010120-120000.zrec" + kEll + outcome});
   }
 }
@@ -141,7 +163,7 @@ TEST(ProcessFolder, AppendsAfterLinesAlreadyThereAndCompletesItsOwn) {
   folder.Write("00001-010120-120000.zrec", FileWithDamaged(0));
   MemoryReportLines lines;
   lines.Append("earlier line");
-  EXPECT_TRUE(ProcessFolder(folder.FolderPath(), lines, true));
+  EXPECT_TRUE(ProcessFolder(folder.FolderPath(), lines, true).found);
   EXPECT_EQ(lines.lines(),
             (std::vector<std::string>{"earlier line", "00001-010120-120000.zrec" + kEll + "ok"}));
 }

@@ -77,7 +77,7 @@ TEST(HostileFolderPosix, AFolderOfNothingButALinkStillFoundADataFile) {
   std::string target = outside.Write("document.txt", MakeFile({Kind::Damaged}));
   ASSERT_EQ(::symlink(target.c_str(), folder.PathTo("00001-010120-120000.zrec").c_str()), 0);
   MemoryReportLines lines;
-  EXPECT_TRUE(ProcessFolder(folder.FolderPath(), lines, false));
+  EXPECT_TRUE(ProcessFolder(folder.FolderPath(), lines, false).found);
   EXPECT_EQ(lines.lines(),
             std::vector<std::string>{"00001-010120-120000.zrec" + kEll + " Нет доступа"});
   EXPECT_EQ(ReadAll(target), MakeFile({Kind::Damaged}));
@@ -98,8 +98,8 @@ TEST(HostileFolderPosix, AFolderReachedThroughLinksIsScannedLikeAnyOther) {
     SCOPED_TRACE(folder);
     testing::WriteAll(path, MakeFile({Kind::Damaged}));
     MemoryReportLines check, correct;
-    EXPECT_TRUE(ProcessFolder(folder, check, true));
-    EXPECT_TRUE(ProcessFolder(folder, correct, false));
+    EXPECT_TRUE(ProcessFolder(folder, check, true).found);
+    EXPECT_TRUE(ProcessFolder(folder, correct, false).found);
     const std::string line = "00001-010120-120000.zrec" + kEll + " 1 ошибка";
     EXPECT_EQ(check.lines(), std::vector<std::string>{line});
     EXPECT_EQ(correct.lines(), std::vector<std::string>{line});

@@ -42,7 +42,7 @@ TEST(HostileFolder, OnlyNamesThatPassTheTestGetALine) {
   for (const char* name : passing) folder.Write(name, MakeFile({Kind::Damaged}));
   for (const char* name : failing) folder.Write(name, MakeFile({Kind::Damaged}));
   MemoryReportLines lines;
-  EXPECT_TRUE(ProcessFolder(folder.FolderPath(), lines, false));
+  EXPECT_TRUE(ProcessFolder(folder.FolderPath(), lines, false).found);
   std::vector<std::string> got = lines.lines(), want;
   for (const char* name : passing) want.push_back(name + kEll + " 1 ошибка");
   std::sort(got.begin(), got.end());

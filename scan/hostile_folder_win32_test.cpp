@@ -29,7 +29,7 @@ TEST(HostileFolderWin32, HiddenAndSystemDataFilesAreListedLikeAnyOther) {
   ASSERT_TRUE(::SetFileAttributesW(platform::Widen(path).c_str(),
                                    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
   MemoryReportLines lines;
-  EXPECT_TRUE(ProcessFolder(folder.FolderPath(), lines, false));
+  EXPECT_TRUE(ProcessFolder(folder.FolderPath(), lines, false).found);
   EXPECT_EQ(lines.lines(), std::vector<std::string>{"00001-010120-120000.zrec" + kEll + " 1 ошибка"});
 }
 
@@ -122,7 +122,7 @@ TEST(HostileFolderWin32, ReparsePointsNamedLikeDataFilesAreNoAccessAndNeverFollo
   if (want.empty()) GTEST_SKIP() << "this system made neither symbolic links nor junctions";
   for (bool check_only : {true, false}) {
     MemoryReportLines lines;
-    EXPECT_TRUE(ProcessFolder(folder.FolderPath(), lines, check_only));
+    EXPECT_TRUE(ProcessFolder(folder.FolderPath(), lines, check_only).found);
     EXPECT_EQ(lines.lines(), want);
   }
   EXPECT_EQ(testing::ReadAll(platform::Narrow(target)), content);

@@ -51,23 +51,28 @@ std::string DataFolderPath(platform::FileSystem& file_system,
       .value_or(parent + std::string(kDataFolderName) + separator);
 }
 
-void ScanDataFolder(platform::FileSystem& file_system, const std::string& folder,
-                    ReportLines& lines, bool check_only) {
+CommandOutcome ScanDataFolder(platform::FileSystem& file_system, const std::string& folder,
+                              ReportLines& lines, bool check_only) {
+  CommandOutcome outcome;
   if (!file_system.IsFolder(folder)) {
     lines.Append(std::string(kNoDataFolder));
-  } else if (!ProcessFolder(file_system, folder, lines, check_only)) {
-    lines.Append(std::string(kNoDataFiles));
+    return outcome;
   }
+  outcome.data_folder = true;
+  outcome.scan = ProcessFolder(file_system, folder, lines, check_only);
+  if (!outcome.scan.found) lines.Append(std::string(kNoDataFiles));
+  return outcome;
 }
 
-void RunCommand(platform::FileSystem& file_system, const std::string& executable_folder,
-                ReportLines& lines, bool check_only) {
+CommandOutcome RunCommand(platform::FileSystem& file_system, const std::string& executable_folder,
+                          ReportLines& lines, bool check_only) {
   lines.Clear();
-  ScanDataFolder(file_system, DataFolderPath(file_system, executable_folder), lines, check_only);
+  return ScanDataFolder(file_system, DataFolderPath(file_system, executable_folder), lines,
+                        check_only);
 }
 
-void RunCommand(ReportLines& lines, bool check_only) {
-  RunCommand(platform::NativeFileSystem(), platform::ExecutableFolder(), lines, check_only);
+CommandOutcome RunCommand(ReportLines& lines, bool check_only) {
+  return RunCommand(platform::NativeFileSystem(), platform::ExecutableFolder(), lines, check_only);
 }
 
 }  // namespace zrecfix

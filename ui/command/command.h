@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "scan/folder_scan.h"
 #include "scan/report_lines.h"
 
 namespace zrecfix {
@@ -24,19 +25,25 @@ std::optional<std::string> DataFolderIn(platform::FileSystem& file_system,
 // finds there, or "Data" (which then is no folder), and the separator.
 std::string DataFolderPath(platform::FileSystem& file_system, const std::string& executable_folder);
 
+// What one command met: whether its folder was there, and what the scan of it found.
+struct CommandOutcome {
+  bool data_folder = false;
+  FolderScan scan;
+};
+
 // Checks (and unless `check_only` repairs) the data files of the folder `folder` (ending with the
 // separator), one line each in `lines`; appends "Нет Data-папки" when `folder` is no folder and
 // "Нет USB zrec-файлов" when it holds no data file. Does not clear `lines`.
-void ScanDataFolder(platform::FileSystem& file_system, const std::string& folder,
-                    ReportLines& lines, bool check_only);
+CommandOutcome ScanDataFolder(platform::FileSystem& file_system, const std::string& folder,
+                              ReportLines& lines, bool check_only);
 
 // Clears `lines`, then checks (and unless `check_only` repairs) the data files of the Data folder
 // beside `executable_folder`, one line each; appends "Нет Data-папки" when there is no such
 // folder and "Нет USB zrec-файлов" when it holds no data file.
-void RunCommand(platform::FileSystem& file_system, const std::string& executable_folder,
-                ReportLines& lines, bool check_only);
+CommandOutcome RunCommand(platform::FileSystem& file_system, const std::string& executable_folder,
+                          ReportLines& lines, bool check_only);
 
 // The same beside the running executable, on the operating system's own file system.
-void RunCommand(ReportLines& lines, bool check_only);
+CommandOutcome RunCommand(ReportLines& lines, bool check_only);
 
 }  // namespace zrecfix

@@ -58,6 +58,22 @@ TEST(RunCommand, ChecksThenCorrectsTheDataFolder) {
   EXPECT_EQ(ReportOf(beside, true), std::vector<std::string>{name + kEll + "ok"});
 }
 
+TEST(RunCommand, TellsWhetherTheFolderWasThereAndWhatItHeld) {
+  TempFolder beside;
+  MemoryReportLines lines;
+  CommandOutcome missing =
+      RunCommand(platform::NativeFileSystem(), beside.FolderPath(), lines, true);
+  EXPECT_FALSE(missing.data_folder);
+  EXPECT_FALSE(missing.scan.found);
+  std::filesystem::create_directory(beside.path() / "Data");
+  testing::WriteAll(beside.PathTo("Data") + kSep + "00001-010120-120000.zrec",
+                    MakeFile({Kind::Damaged}));
+  CommandOutcome found = RunCommand(platform::NativeFileSystem(), beside.FolderPath(), lines, true);
+  EXPECT_TRUE(found.data_folder);
+  EXPECT_TRUE(found.scan.found);
+  EXPECT_EQ(found.scan.files.damaged, 1);
+}
+
 TEST(RunCommand, FindsADataFolderCreatedAfterAnEarlierCommand) {
   TempFolder beside;
   EXPECT_EQ(ReportOf(beside, true), std::vector<std::string>{std::string(kNoDataFolder)});
@@ -68,8 +84,10 @@ TEST(RunCommand, FindsADataFolderCreatedAfterAnEarlierCommand) {
 TEST(RunCommand, TakesTheDataFolderInAnotherLetterCase) {
   TempFolder beside;
   std::filesystem::create_directory(beside.path() / "data");
-  testing::WriteAll(beside.PathTo("data") + kSep + "00001-010120-120000.zrec", MakeFile({Kind::Good}));
-  EXPECT_EQ(ReportOf(beside, true), std::vector<std::string>{"00001-010120-120000.zrec" + kEll + "ok"});
+  testing::WriteAll(beside.PathTo("data") + kSep + "00001-010120-120000.zrec",
+                    MakeFile({Kind::Good}));
+  EXPECT_EQ(ReportOf(beside, true),
+            std::vector<std::string>{"00001-010120-120000.zrec" + kEll + "ok"});
 }
 
 TEST(DataFolderPath, IsTheDataFolderBesideTheExecutable) {

@@ -9,10 +9,10 @@ RuledCommand::RuledCommand(platform::FileSystem& file_system, DataFolderPlaces p
       rules_(file_system, std::move(places)),
       last_(rules_.CommandLineChoice()) {}
 
-void RuledCommand::Run(ReportLines& lines, bool check_only) {
+CommandOutcome RuledCommand::Run(ReportLines& lines, bool check_only) {
   lines.Clear();
   last_ = rules_.Choose();
-  ScanDataFolder(file_system_, last_.folder, lines, check_only);
+  return ScanDataFolder(file_system_, last_.folder, lines, check_only);
 }
 
 std::string RuledCommand::Caption() const { return WindowCaptionFor(last_); }

@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "scan/report_lines.h"
+#include "ui/command/command.h"
 #include "ui/command/data_folder_rules.h"
 
 namespace zrecfix {
@@ -18,7 +19,7 @@ class RuledCommand {
   // One command, on the worker: clears `lines`, then checks (and unless `check_only` repairs) the
   // folder that the rules give now, as RunCommand does beside the executable; "Нет Data-папки"
   // when they give none.
-  void Run(ReportLines& lines, bool check_only);
+  CommandOutcome Run(ReportLines& lines, bool check_only);
 
   // The window's caption (WindowCaptionFor) for the folder of the last run; before the first, for
   // the folder named on the command line. Not to be asked while a run is going on.

@@ -156,9 +156,9 @@ void FinishTheJob(const Stick& stick, const std::vector<std::size_t>& left) {
     counts.push_back(start + OutcomeText(static_cast<FileResult>(left[i])));
     oks.push_back(start + std::string(kOutcomeOk));
   }
-  EXPECT_TRUE(ProcessFolder(stick.DataFolder(), correct, false));
+  EXPECT_TRUE(ProcessFolder(stick.DataFolder(), correct, false).found);
   EXPECT_EQ(correct.lines(), counts);
-  EXPECT_TRUE(ProcessFolder(stick.DataFolder(), check, true));
+  EXPECT_TRUE(ProcessFolder(stick.DataFolder(), check, true).found);
   EXPECT_EQ(check.lines(), oks);
   for (std::size_t i = 0; i < left.size(); ++i) {
     EXPECT_TRUE(testing::ReadAll(stick.DataFile(i)) == TheFiles().repaired) << stick.names()[i];
