@@ -1,34 +1,49 @@
-// The hand-over between the caller and the reader thread, step by step:
-// 1. The thread reads block 0 into buffer 0, then block 1 into buffer 1, each read ending with
-//    `read_` raised under the lock; the caller's Next() waits for `read_` to pass the block it
-//    wants and takes that block's buffer.
-// 2. The caller's next Next() raises `returned_` under the lock: the buffer of the block it held
-//    is the thread's again, which may now read block b + 2 into it while the caller works on
-//    block b + 1. So the thread is at most one block ahead, and two buffers are all there is.
-// 3. After a block that is not whole, the thread waits until that block is handed back too: the
-//    caller reads it again in its own way, and the file sees those reads before the next block's.
-// 4. The destructor sets `stop_`; the thread ends after the read it is in, if any, and is joined.
-// The file is called by one thread at a time: by the thread between steps 1 and 3, by the caller
-// only for a block that is not whole, while the thread waits.
+// The turns of a check, step by step (the caller's thread takes the even blocks, the helper the
+// odd ones):
+// 1. The side whose block is `turn_` reads it into its own buffer and, if the read is whole,
+//    raises `turn_`, so the other side may read the next block while this one classifies its
+//    own. Each block is classified by the core that read it: handed to another core right after
+//    the read, records cost about twice as much to classify, which ate all the overlap.
+// 2. The helper raises `ready_` past its block once it is read and classified; the caller waits
+//    for that in Next(). While it waits it reads its own next block as soon as the turn comes,
+//    and classifies it in the Next() that returns it, so the file is never idle for long.
+// 3. In Next() the caller raises `returned_`, handing back the block it held: the helper may read
+//    into its buffer again. After a block that is not whole nobody raised `turn_`; the caller,
+//    having read that block in its own way, raises it then.
+// 4. The destructor sets `stop_`; the helper ends after the turn it is in, if any, and is joined.
+// A side that waits spins for a moment before it sleeps: a turn takes about a tenth of a
+// millisecond for a cached file, less than waking a sleeping thread costs on some systems.
 #include "core/block_reader.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "core/block_classifier.h"
 #include "core/record.h"
 
 namespace zrecfix {
+namespace {
+
+constexpr std::chrono::microseconds kSpinBeforeSleep{250};
+
+}  // namespace
 
 BlockReader::BlockReader(platform::File& file, std::uint64_t records, std::size_t block_records,
-                         bool ahead)
+                         bool classify_ahead)
     : file_(file),
       records_(records),
       block_records_(block_records),
       blocks_(block_records == 0 ? 0 : (records + block_records - 1) / block_records) {
-  const std::size_t bytes = std::min<std::uint64_t>(block_records_, records_) * kRecordSize;
-  buffers_[0].resize(bytes);
-  if (ahead && blocks_ > 1) {
-    buffers_[1].resize(bytes);
-    thread_ = std::thread([this] { ReadAhead(); });
+  const std::size_t count =
+      static_cast<std::size_t>(std::min<std::uint64_t>(block_records_, records_));
+  own_.buffer.resize(count * kRecordSize);
+  if (classify_ahead && blocks_ > 1) {
+    for (Side* side : {&own_, &helper_}) {
+      side->buffer.resize(count * kRecordSize);
+      side->expected.resize(count);
+      side->damaged.resize(DamagedWords(count));
+    }
+    helper_thread_ = std::thread([this] { HelperTurns(); });
   }
 }
 
@@ -38,7 +53,7 @@ BlockReader::~BlockReader() {
     stop_ = true;
   }
   changed_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  if (helper_thread_.joinable()) helper_thread_.join();
 }
 
 std::size_t BlockReader::CountOf(std::uint64_t block) const {
@@ -46,49 +61,84 @@ std::size_t BlockReader::CountOf(std::uint64_t block) const {
       std::min<std::uint64_t>(block_records_, records_ - block * block_records_));
 }
 
-bool BlockReader::ReadInto(std::uint64_t block, std::uint8_t* buffer) {
-  const std::size_t bytes = CountOf(block) * kRecordSize;
-  std::size_t done = 0;
-  return file_.ReadAt(block * block_records_ * kRecordSize, buffer, bytes, done) && done == bytes;
+template <typename Ready>
+void BlockReader::WaitUntil(Ready ready) {
+  const auto sleep_from = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > sleep_from) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, ready);
+      return;
+    }
+    std::this_thread::yield();
+  }
 }
 
-void BlockReader::ReadAhead() {
-  for (std::uint64_t block = 0; block < blocks_; ++block) {
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] {
-        const bool buffer_free = block < returned_ + 2;
-        const bool after_whole = block == 0 || whole_[(block - 1) % 2] || returned_ >= block;
-        return stop_ || (buffer_free && after_whole);
-      });
-      if (stop_) return;
-    }
-    const bool whole = ReadInto(block, buffers_[block % 2].data());
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      whole_[block % 2] = whole;
-      read_ = block + 1;
-    }
-    changed_.notify_all();
+void BlockReader::Publish(std::atomic<std::uint64_t>& counter, std::uint64_t value) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    counter = value;
+  }
+  changed_.notify_all();
+}
+
+void BlockReader::ReadTurn(std::uint64_t block, Side& side) {
+  side.block =
+      ReadBlock{block * block_records_, CountOf(block), side.buffer.data(), false, false, 0};
+  const std::size_t bytes = side.block.count * kRecordSize;
+  std::size_t done = 0;
+  side.block.whole =
+      file_.ReadAt(side.block.first * kRecordSize, side.block.data, bytes, done) && done == bytes;
+  if (side.block.whole && helper_thread_.joinable()) Publish(turn_, block + 1);
+}
+
+void BlockReader::Classify(Side& side) {
+  if (!side.block.whole) return;
+  side.block.found =
+      ClassifyBlock(side.block.data, side.block.count, side.expected.data(), side.damaged.data());
+  side.block.classified = true;
+}
+
+void BlockReader::HelperTurns() {
+  for (std::uint64_t block = 1; block < blocks_; block += 2) {
+    WaitUntil([&] { return stop_ || (turn_ == block && returned_ + 1 >= block); });
+    if (stop_) return;
+    ReadTurn(block, helper_);
+    Classify(helper_);
+    Publish(ready_, block + 1);
   }
 }
 
 ReadBlock BlockReader::Next() {
   const std::uint64_t block = taken_++;
-  ReadBlock next{block * block_records_, CountOf(block), nullptr, false};
-  if (!thread_.joinable()) {
-    next.data = buffers_[0].data();
-    next.whole = ReadInto(block, next.data);
-    return next;
+  if (!helper_thread_.joinable()) {
+    ReadTurn(block, own_);
+    return own_.block;
   }
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    returned_ = block;
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return read_ > block; });
-    next.whole = whole_[block % 2];
+  Publish(returned_, block);
+  if (!last_whole_) Publish(turn_, block);
+  ReadBlock next;
+  if (block % 2 == 0) {
+    if (!own_holds_next_) {
+      WaitUntil([&] { return turn_ == block; });
+      ReadTurn(block, own_);
+    }
+    own_holds_next_ = false;
+    Classify(own_);
+    next = own_.block;
+  } else {
+    if (block + 1 < blocks_) {
+      // The helper raises the turn past its block only when its read was whole.
+      WaitUntil([&] { return turn_ > block || ready_ > block; });
+      if (turn_ == block + 1) {
+        ReadTurn(block + 1, own_);
+        own_holds_next_ = true;
+      }
+    }
+    WaitUntil([&] { return ready_ > block; });
+    next = helper_.block;
   }
-  next.data = buffers_[block % 2].data();
+  last_whole_ = next.whole;
   return next;
 }
 

@@ -44,8 +44,13 @@ class FilePass {
     BlockReader reader(file_, records, block, check_only_);
     while (reader.More()) {
       const ReadBlock next = reader.Next();
-      FileResult error = next.whole ? HandleRecords(next.first, next.data, next.count)
-                                    : ReadOneByOne(next.first, next.count, next.data);
+      FileResult error = 0;
+      if (next.classified) {
+        damaged_ += static_cast<FileResult>(next.found);
+      } else {
+        error = next.whole ? HandleRecords(next.first, next.data, next.count)
+                           : ReadOneByOne(next.first, next.count, next.data);
+      }
       if (error < 0) return error;
       if (progress_) progress_->RecordsDone(next.first + next.count, records);
     }
