@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 #include "core/block_classifier.h"
 #include "core/record.h"
@@ -43,7 +44,11 @@ BlockReader::BlockReader(platform::File& file, std::uint64_t records, std::size_
       side->expected.resize(count);
       side->damaged.resize(DamagedWords(count));
     }
-    helper_thread_ = std::thread([this] { HelperTurns(); });
+    try {
+      helper_thread_ = std::thread([this] { HelperTurns(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the blocks are read in Next() and classified by the caller.
+    }
   }
 }
 
