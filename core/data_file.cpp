@@ -39,8 +39,8 @@ class FilePass {
     expected_.resize(block);
     damaged_bits_.resize(DamagedWords(block));
     // A check reads the next block while this one is classified, so it costs little more than
-    // the read. A correct pass reads on demand: its calls reach the file in the order of one
-    // read, then that block's writes, which the fault sweep pins, and its time is the writes'.
+    // the read. A correct pass reads on demand: each block's writes come before the next block's
+    // read, so a failing call meets the pass where it always did; its time is the writes'.
     BlockReader reader(file_, records, block, check_only_);
     while (reader.More()) {
       const ReadBlock next = reader.Next();
