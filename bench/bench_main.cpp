@@ -18,6 +18,7 @@
 
 #include "bench/bench_data.h"
 #include "bench/bench_io.h"
+#include "bench/end_to_end.h"
 #include "bench/overlapped_check.h"
 #include "bench/timing.h"
 #include "core/block_classifier.h"
@@ -36,6 +37,8 @@ constexpr std::size_t kBlockRecords = 4096;
 // when the pass's block was 64 KiB too, so that the figures stay comparable across versions.
 constexpr std::size_t kReferenceBlockBytes = 64 * 1024;
 constexpr std::size_t kPassBlockBytes = kPassBlockRecords * kRecordSize;
+// What cat reads at a time (coreutils' 128 KiB), for the figure a user takes from outside.
+constexpr std::size_t kCatBlockBytes = 128 * 1024;
 
 struct Folder {
   fs::path path;
@@ -105,7 +108,7 @@ int PeakRssChild(const char* path) {
 struct Options {
   fs::path base = fs::temp_directory_path();
   int runs = 5;
-  std::string only = "abcdem";  // the figures to measure; m is peak memory
+  std::string only = "abcdefm";  // the figures to measure; m is peak memory
   bool Wants(char figure) const { return only.find(figure) != std::string::npos; }
 };
 
@@ -133,29 +136,51 @@ void ClassificationInMemory(int runs) {
 void CheckPassCached(const std::string& large, int runs) {
   std::printf("\n(b) check pass over a cached 1 GiB file against a plain read\n");
   ReadIntoCache(large);
-  std::vector<double> reads, reads_in_blocks, passes, overlapped;
+  std::vector<double> reads, reads_in_blocks, reads_as_cat, passes, overlapped;
   for (int run = 0; run < runs; ++run) {
     reads.push_back(SecondsOf(
         [&] { Check(PlainRead(large, kReferenceBlockBytes) == 1024 * MiB, "plain read"); }));
     passes.push_back(SecondsOf([&] { Check(ProcessDataFile(large, true) >= 0, "check pass"); }));
     reads_in_blocks.push_back(
         SecondsOf([&] { Check(PlainRead(large, kPassBlockBytes) == 1024 * MiB, "plain read"); }));
+    reads_as_cat.push_back(
+        SecondsOf([&] { Check(PlainRead(large, kCatBlockBytes) == 1024 * MiB, "plain read"); }));
     overlapped.push_back(
         SecondsOf([&] { Check(OverlappedCheck(large) >= 0, "overlapped check"); }));
   }
   const double read_s = Median(reads), pass_s = Median(passes), overlapped_s = Median(overlapped);
-  const double block_read_s = Median(reads_in_blocks);
+  const double block_read_s = Median(reads_in_blocks), cat_read_s = Median(reads_as_cat);
   std::printf(
       "  plain read in 64 KiB reads %.3f s (%.1f GB/s), check pass in %zu KiB blocks %.3f s (%.1f "
       "GB/s)\n",
       read_s, 1.073741824 / read_s, kPassBlockBytes / 1024, pass_s, 1.073741824 / pass_s);
-  std::printf("  pass/read throughput %.2f (goal at least 0.7)\n", read_s / pass_s);
-  std::printf("  plain read in the pass's %zu KiB reads %.3f s: pass/read throughput %.2f\n",
-              kPassBlockBytes / 1024, block_read_s, block_read_s / pass_s);
+  std::printf("  pass/read throughput %.2f\n", read_s / pass_s);
+  std::printf(
+      "  plain read in the pass's %zu KiB reads %.3f s: pass/read throughput %.2f (goal at least "
+      "0.9)\n",
+      kPassBlockBytes / 1024, block_read_s, block_read_s / pass_s);
+  std::printf("  plain read in cat's %zu KiB reads %.3f s: pass/read throughput %.2f\n",
+              kCatBlockBytes / 1024, cat_read_s, cat_read_s / pass_s);
   std::printf(
       "  experiment, 64 KiB blocks read overlapped on a second thread: %.3f s, throughput %.2f of "
       "the read\n",
       overlapped_s, read_s / overlapped_s);
+}
+
+// (f) One Check command through RunCommand, as a click runs it, over a Data folder holding the
+// cached 1 GiB file, against `cat` of that file run as a process, as a user would time both.
+void CheckCommandCached(const std::string& executable_folder, const std::string& large, int runs) {
+  std::printf("\n(f) end to end: a Check command over a Data folder with a cached 1 GiB file\n");
+  ReadIntoCache(large);
+  const FileResult damaged = ProcessDataFile(large, true);
+  std::vector<double> cats, commands;
+  for (int run = 0; run < runs; ++run) {
+    cats.push_back(CatSeconds(large));
+    commands.push_back(CheckCommandSeconds(executable_folder, damaged));
+  }
+  const double cat_s = Median(cats), command_s = Median(commands);
+  std::printf("  cat %.3f s, Check command %.3f s: command/cat %.2f (goal at most 1.2)\n", cat_s,
+              command_s, command_s / cat_s);
 }
 
 // (e) The check pass over a file read from the device against a plain read of it, in pairs that
@@ -296,22 +321,28 @@ int Run(const Options& options) {
   Folder work{options.base / ("zrecfix-bench-" + std::to_string(::getpid()))};
   fs::create_directories(work.path);
   const int runs = options.runs;
-  std::printf("processor: %s, %u logical cores\nruns per figure: %d, medians shown\n",
-              ProcessorName().c_str(), std::thread::hardware_concurrency(), runs);
+  std::printf(
+      "processor: %s, %u logical cores\nclassifier: %s\nruns per figure: %d, medians shown\n",
+      ProcessorName().c_str(), std::thread::hardware_concurrency(),
+      ClassifierPathName(AvailableClassifierPaths().back()), runs);
   if (options.Wants('a')) ClassificationInMemory(runs);
-  if (options.Wants('b') || options.Wants('e') || options.Wants('m')) {
+  if (options.Wants('b') || options.Wants('e') || options.Wants('f') || options.Wants('m')) {
     const std::vector<std::uint8_t> pattern = MixedRecords(1024 * 1024, 3);  // 16 MiB, repeated
+    // The large file lies in a Data folder beside the work folder, for the Check command of (f).
+    fs::create_directory(work.path / "Data");
     const std::string small = (work.path / "small.zrec").string(),
-                      large = (work.path / "large.zrec").string();
+                      large = (work.path / "Data" / DataFileName(1)).string();
     WriteRepeated(large, pattern, 1024 * MiB);
     if (options.Wants('b')) CheckPassCached(large, runs);
     if (options.Wants('e')) CheckPassEvicted(large, runs);
+    if (options.Wants('f')) CheckCommandCached(work.path.string() + "/", large, runs);
     if (options.Wants('m')) {
       WriteRepeated(small, pattern, 16 * MiB);
       PeakMemory(small, large, runs);
       fs::remove(small);
     }
     fs::remove(large);
+    fs::remove(work.path / "Data");
   }
   if (options.Wants('c')) {
     CorrectPass(work.path, 256, runs);
@@ -336,9 +367,9 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
       options.only = argv[++i];
     else {
-      std::fprintf(stderr,
-                   "usage: %s [--dir FOLDER] [--runs N] [--only FIGURES, e.g. bce; m for memory]\n",
-                   argv[0]);
+      std::fprintf(
+          stderr, "usage: %s [--dir FOLDER] [--runs N] [--only FIGURES, e.g. bcef; m for memory]\n",
+          argv[0]);
       return 2;
     }
   }

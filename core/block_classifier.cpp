@@ -37,14 +37,20 @@ std::vector<ClassifierPath> AvailableClassifierPaths() {
   std::vector<ClassifierPath> paths = {ClassifierPath::Portable};
   if (detail::CpuHasSsse3()) paths.push_back(ClassifierPath::Ssse3);
   if (detail::CpuHasAvx2()) paths.push_back(ClassifierPath::Avx2);
+  if (detail::CpuHasAvx512vl()) paths.push_back(ClassifierPath::Avx512vl);
   return paths;
 }
 
 const char* ClassifierPathName(ClassifierPath path) {
   switch (path) {
-    case ClassifierPath::Ssse3: return "ssse3";
-    case ClassifierPath::Avx2: return "avx2";
-    case ClassifierPath::Portable: break;
+    case ClassifierPath::Ssse3:
+      return "ssse3";
+    case ClassifierPath::Avx2:
+      return "avx2";
+    case ClassifierPath::Avx512vl:
+      return "avx512vl";
+    case ClassifierPath::Portable:
+      break;
   }
   return "portable";
 }
@@ -54,13 +60,22 @@ std::size_t ClassifyBlockOn(ClassifierPath path, const std::uint8_t* records, st
   std::fill_n(damaged, DamagedWords(count), std::uint64_t{0});
   std::size_t done = 0;  // records the vector path took; the portable one does the rest
   switch (path) {
-    case ClassifierPath::Avx2: done = detail::ClassifyAvx2(records, count, expected, damaged); break;
-    case ClassifierPath::Ssse3: done = detail::ClassifySsse3(records, count, expected, damaged); break;
-    case ClassifierPath::Portable: break;
+    case ClassifierPath::Avx2:
+      done = detail::ClassifyAvx2(records, count, expected, damaged);
+      break;
+    case ClassifierPath::Avx512vl:
+      done = detail::ClassifyAvx512vl(records, count, expected, damaged);
+      break;
+    case ClassifierPath::Ssse3:
+      done = detail::ClassifySsse3(records, count, expected, damaged);
+      break;
+    case ClassifierPath::Portable:
+      break;
   }
   detail::ClassifyPortable(records, done, count, expected, damaged);
   std::size_t found = 0;
-  for (std::size_t w = 0; w < DamagedWords(count); ++w) found += static_cast<std::size_t>(std::popcount(damaged[w]));
+  for (std::size_t w = 0; w < DamagedWords(count); ++w)
+    found += static_cast<std::size_t>(std::popcount(damaged[w]));
   return found;
 }
 

@@ -11,8 +11,9 @@
 namespace zrecfix {
 
 // The ways the block can be classified. Portable works everywhere; the others use byte shuffles
-// of the processor and exist only where it has them.
-enum class ClassifierPath { Portable, Ssse3, Avx2 };
+// of the processor and exist only where it has them. Avx512vl is the AVX2 kernel given the 32
+// vector registers of AVX-512VL.
+enum class ClassifierPath { Portable, Ssse3, Avx2, Avx512vl };
 
 // The number of 64-bit words that hold one damaged flag for each of `count` records.
 constexpr std::size_t DamagedWords(std::size_t count) { return (count + 63) / 64; }
@@ -32,7 +33,7 @@ std::size_t ClassifyBlockOn(ClassifierPath path, const std::uint8_t* records, st
 // The paths this processor can run, Portable first and the fastest last.
 std::vector<ClassifierPath> AvailableClassifierPaths();
 
-// A short name of `path` for reports: "portable", "ssse3", "avx2".
+// A short name of `path` for reports: "portable", "ssse3", "avx2", "avx512vl".
 const char* ClassifierPathName(ClassifierPath path);
 
 }  // namespace zrecfix

@@ -14,10 +14,14 @@ void ClassifyPortable(const std::uint8_t* records, std::size_t first, std::size_
 // Whether this processor can run the shuffle kernels; false where they are not built.
 bool CpuHasSsse3();
 bool CpuHasAvx2();
+bool CpuHasAvx512vl();
 
 std::size_t ClassifySsse3(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
                           std::uint64_t* damaged);
 std::size_t ClassifyAvx2(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
                          std::uint64_t* damaged);
+// The AVX2 kernel built for 32 vector registers, where AVX-512VL provides them.
+std::size_t ClassifyAvx512vl(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
+                             std::uint64_t* damaged);
 
 }  // namespace zrecfix::detail

@@ -28,7 +28,8 @@ constexpr NibbleTables BuildNibbleTables() {
   for (std::size_t p = 0; p < kPayloadSize; ++p) {
     for (unsigned n = 0; n < 16; ++n) {
       tables.low[p][n] = kPositionTables[p][n];
-      tables.high[p][n] = static_cast<std::uint8_t>(kPositionTables[p][n << 4] ^ kPositionTables[p][0]);
+      tables.high[p][n] =
+          static_cast<std::uint8_t>(kPositionTables[p][n << 4] ^ kPositionTables[p][0]);
     }
   }
   return tables;
@@ -39,7 +40,8 @@ constexpr NibbleTables kNibbleTables = BuildNibbleTables();
 constexpr bool NibblesMakeTheByteTables() {
   for (std::size_t p = 0; p < kPayloadSize; ++p) {
     for (unsigned b = 0; b < 256; ++b) {
-      if ((kNibbleTables.low[p][b & 15] ^ kNibbleTables.high[p][b >> 4]) != kPositionTables[p][b]) return false;
+      if ((kNibbleTables.low[p][b & 15] ^ kNibbleTables.high[p][b >> 4]) != kPositionTables[p][b])
+        return false;
     }
   }
   return true;
@@ -60,6 +62,12 @@ bool CpuHasAvx2() {
   return __builtin_cpu_supports("avx2");
 }
 
+bool CpuHasAvx512vl() {
+  __builtin_cpu_init();  // counts a feature only when the system saves its registers
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+         __builtin_cpu_supports("avx512vl");
+}
+
 // Each stage interleaves pairs of registers at twice the width of the stage before; after four,
 // register p holds byte p of records 0 to 15 in order.
 __attribute__((target("ssse3"))) std::size_t ClassifySsse3(const std::uint8_t* records,
@@ -73,7 +81,8 @@ __attribute__((target("ssse3"))) std::size_t ClassifySsse3(const std::uint8_t* r
     const std::uint8_t* group = records + i * kRecordSize;
     __m128i a[16], b[16];
 #pragma GCC unroll 16
-    for (int j = 0; j < 16; ++j) a[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group + 16 * j));
+    for (int j = 0; j < 16; ++j)
+      a[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group + 16 * j));
 #pragma GCC unroll 8
     for (int n = 0; n < 8; ++n) {
       b[n] = _mm_unpacklo_epi8(a[2 * n], a[2 * n + 1]);
@@ -105,13 +114,17 @@ __attribute__((target("ssse3"))) std::size_t ClassifySsse3(const std::uint8_t* r
     for (std::size_t p = 0; p < kPayloadSize; ++p) {
       const __m128i low = _mm_and_si128(a[p], nibble);
       const __m128i high = _mm_and_si128(_mm_srli_epi16(a[p], 4), nibble);
-      const __m128i low_table = _mm_load_si128(reinterpret_cast<const __m128i*>(kNibbleTables.low[p]));
-      const __m128i high_table = _mm_load_si128(reinterpret_cast<const __m128i*>(kNibbleTables.high[p]));
-      e = _mm_xor_si128(e, _mm_xor_si128(_mm_shuffle_epi8(low_table, low), _mm_shuffle_epi8(high_table, high)));
+      const __m128i low_table =
+          _mm_load_si128(reinterpret_cast<const __m128i*>(kNibbleTables.low[p]));
+      const __m128i high_table =
+          _mm_load_si128(reinterpret_cast<const __m128i*>(kNibbleTables.high[p]));
+      e = _mm_xor_si128(
+          e, _mm_xor_si128(_mm_shuffle_epi8(low_table, low), _mm_shuffle_epi8(high_table, high)));
     }
     const __m128i stored = a[kCheckByteIndex];
     const __m128i good = _mm_cmpeq_epi8(e, stored);
-    const __m128i bad = _mm_andnot_si128(good, _mm_cmpeq_epi8(_mm_and_si128(e, damaged_mask), stored));
+    const __m128i bad =
+        _mm_andnot_si128(good, _mm_cmpeq_epi8(_mm_and_si128(e, damaged_mask), stored));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(expected + i), e);
     const auto flags = static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bad)));
     damaged[i / 64] |= flags << (i % 64);
@@ -120,23 +133,25 @@ __attribute__((target("ssse3"))) std::size_t ClassifySsse3(const std::uint8_t* r
 }
 
 // Byte p of each record, looked up in position p's nibble tables.
-__attribute__((target("avx2"), always_inline)) inline __m256i Lookup256(__m256i bytes, std::size_t p,
-                                                                         __m256i nibble) {
+__attribute__((target("avx2"), always_inline)) inline __m256i Lookup256(__m256i bytes,
+                                                                        std::size_t p,
+                                                                        __m256i nibble) {
   const __m256i low = _mm256_and_si256(bytes, nibble);
   const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble);
-  const __m256i low_table =
-      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kNibbleTables.low[p])));
-  const __m256i high_table =
-      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kNibbleTables.high[p])));
-  return _mm256_xor_si256(_mm256_shuffle_epi8(low_table, low), _mm256_shuffle_epi8(high_table, high));
+  const __m256i low_table = _mm256_broadcastsi128_si256(
+      _mm_load_si128(reinterpret_cast<const __m128i*>(kNibbleTables.low[p])));
+  const __m256i high_table = _mm256_broadcastsi128_si256(
+      _mm_load_si128(reinterpret_cast<const __m128i*>(kNibbleTables.high[p])));
+  return _mm256_xor_si256(_mm256_shuffle_epi8(low_table, low),
+                          _mm256_shuffle_epi8(high_table, high));
 }
 
 // Register j holds record j in its low half and record j + 16 in its high half; the in-lane
 // transpose then leaves byte p of records 0 to 15 and 16 to 31 in register p, in record order.
-__attribute__((target("avx2"))) std::size_t ClassifyAvx2(const std::uint8_t* records,
-                                                         std::size_t count,
-                                                         std::uint8_t* expected,
-                                                         std::uint64_t* damaged) {
+// Inlined into each entry point below, so that each gets the registers its target has.
+__attribute__((target("avx2"), always_inline)) inline std::size_t Classify256(
+    const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
+    std::uint64_t* damaged) {
   constexpr std::size_t kWidth = 2 * kGroup;
   const __m256i nibble = _mm256_set1_epi8(0x0F);
   const __m256i damaged_mask = _mm256_set1_epi8(static_cast<char>(kDamagedMask));
@@ -147,7 +162,8 @@ __attribute__((target("avx2"))) std::size_t ClassifyAvx2(const std::uint8_t* rec
 #pragma GCC unroll 16
     for (int j = 0; j < 16; ++j) {
       const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group + 16 * j));
-      const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group + 16 * (j + 16)));
+      const __m128i second =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(group + 16 * (j + 16)));
       a[j] = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
     }
 #pragma GCC unroll 8
@@ -187,12 +203,30 @@ __attribute__((target("avx2"))) std::size_t ClassifyAvx2(const std::uint8_t* rec
       }
     }
     const __m256i good = _mm256_cmpeq_epi8(e, stored);
-    const __m256i bad = _mm256_andnot_si256(good, _mm256_cmpeq_epi8(_mm256_and_si256(e, damaged_mask), stored));
+    const __m256i bad =
+        _mm256_andnot_si256(good, _mm256_cmpeq_epi8(_mm256_and_si256(e, damaged_mask), stored));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(expected + i), e);
     const auto flags = static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(bad)));
     damaged[i / 64] |= flags << (i % 64);
   }
   return i;
+}
+
+std::size_t ClassifyAvx2(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
+                         std::uint64_t* damaged) __attribute__((target("avx2")));
+std::size_t ClassifyAvx2(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
+                         std::uint64_t* damaged) {
+  return Classify256(records, count, expected, damaged);
+}
+
+// The same instructions; AVX-512VL only lends the compiler 32 vector registers instead of 16, so
+// the transpose keeps its 16 rows and their partners in registers rather than on the stack.
+std::size_t ClassifyAvx512vl(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
+                             std::uint64_t* damaged)
+    __attribute__((target("avx2,avx512f,avx512vl")));
+std::size_t ClassifyAvx512vl(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
+                             std::uint64_t* damaged) {
+  return Classify256(records, count, expected, damaged);
 }
 
 }  // namespace zrecfix::detail
@@ -203,8 +237,16 @@ namespace zrecfix::detail {
 
 bool CpuHasSsse3() { return false; }
 bool CpuHasAvx2() { return false; }
-std::size_t ClassifySsse3(const std::uint8_t*, std::size_t, std::uint8_t*, std::uint64_t*) { return 0; }
-std::size_t ClassifyAvx2(const std::uint8_t*, std::size_t, std::uint8_t*, std::uint64_t*) { return 0; }
+bool CpuHasAvx512vl() { return false; }
+std::size_t ClassifySsse3(const std::uint8_t*, std::size_t, std::uint8_t*, std::uint64_t*) {
+  return 0;
+}
+std::size_t ClassifyAvx2(const std::uint8_t*, std::size_t, std::uint8_t*, std::uint64_t*) {
+  return 0;
+}
+std::size_t ClassifyAvx512vl(const std::uint8_t*, std::size_t, std::uint8_t*, std::uint64_t*) {
+  return 0;
+}
 
 }  // namespace zrecfix::detail
 

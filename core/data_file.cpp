@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/block_classifier.h"
+#include "core/block_reader.h"
 #include "core/record.h"
 
 namespace zrecfix {
@@ -35,34 +36,38 @@ class FilePass {
     // A small file gets buffers of its own size, so a folder of them costs no more than before.
     const std::size_t block =
         static_cast<std::size_t>(std::min<std::uint64_t>(kPassBlockRecords, records));
-    buffer_.resize(block * kRecordSize);
     expected_.resize(block);
     damaged_bits_.resize(DamagedWords(block));
-    for (std::uint64_t first = 0; first < records; first += block) {
-      const std::size_t count =
-          static_cast<std::size_t>(std::min<std::uint64_t>(block, records - first));
-      std::size_t done = 0;
-      bool read = file_.ReadAt(first * kRecordSize, buffer_.data(), count * kRecordSize, done);
-      FileResult error = (read && done == count * kRecordSize)
-                             ? HandleRecords(first, buffer_.data(), count)
-                             : ReadOneByOne(first, count);
+    // A check reads the next block while this one is classified, so it costs little more than
+    // the read. A correct pass reads on demand: each block's writes come before the next block's
+    // read, so a failing call meets the pass where it always did; its time is the writes'.
+    BlockReader reader(file_, records, block, check_only_);
+    while (reader.More()) {
+      const ReadBlock next = reader.Next();
+      FileResult error = 0;
+      if (next.classified) {
+        damaged_ += static_cast<FileResult>(next.found);
+      } else {
+        error = next.whole ? HandleRecords(next.first, next.data, next.count)
+                           : ReadOneByOne(next.first, next.count, next.data);
+      }
       if (error < 0) return error;
-      if (progress_) progress_->RecordsDone(first + count, records);
+      if (progress_) progress_->RecordsDone(next.first + next.count, records);
     }
     return damaged_;
   }
 
-  // After a failed or short block read, the records of that block are taken one read each, so
-  // those before the failing one are still checked and repaired, as if no block had been read.
-  FileResult ReadOneByOne(std::uint64_t first, std::size_t count) {
+  // After a failed or short block read, the records of that block are taken one read each into
+  // `buffer`, so those before the failing one are still checked and repaired, as if no block had
+  // been read.
+  FileResult ReadOneByOne(std::uint64_t first, std::size_t count, std::uint8_t* buffer) {
     for (std::size_t i = 0; i < count; ++i) {
       std::size_t done = 0;
-      std::uint8_t* record = buffer_.data();
-      if (!file_.ReadAt((first + i) * kRecordSize, record, kRecordSize, done) ||
+      if (!file_.ReadAt((first + i) * kRecordSize, buffer, kRecordSize, done) ||
           done != kRecordSize) {
         return ErrRead;
       }
-      if (FileResult error = HandleRecords(first + i, record, 1); error < 0) return error;
+      if (FileResult error = HandleRecords(first + i, buffer, 1); error < 0) return error;
     }
     return 0;
   }
@@ -149,7 +154,6 @@ class FilePass {
   platform::File& file_;
   const bool check_only_;
   FileProgress* const progress_;
-  std::vector<std::uint8_t> buffer_;
   std::vector<std::uint8_t> expected_;
   std::vector<std::uint64_t> damaged_bits_;
   FileResult damaged_ = 0;

@@ -2,6 +2,8 @@
 // at every read: no test here waits for real time.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -30,12 +32,13 @@ RecordedLines ScanSlowly(std::size_t records, int read_ms, bool check_only) {
   std::vector<Kind> kinds(records, Kind::Good);
   for (std::size_t i = 0; i < records; i += 10) kinds[i] = Kind::Damaged;
   folder.Write(kName, testing::MakeFile(kinds));
-  std::chrono::steady_clock::time_point now{};
+  // A check's reads run on two threads by turns, one at a time, while the scan reads the clock.
+  std::atomic<std::chrono::steady_clock::time_point> now{};
   testing::Faults faults;
-  faults.before_read = [&](const std::string&) { now += milliseconds(read_ms); };
+  faults.before_read = [&](const std::string&) { now = now.load() + milliseconds(read_ms); };
   testing::FaultyFileSystem file_system(faults);
   RecordedLines lines;
-  ProcessFolder(file_system, folder.FolderPath(), lines, check_only, [&] { return now; });
+  ProcessFolder(file_system, folder.FolderPath(), lines, check_only, [&] { return now.load(); });
   return lines;
 }
 

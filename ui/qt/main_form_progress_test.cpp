@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -62,17 +63,19 @@ class TMainFormProgressTest : public QObject {
 
     TMainForm* form = nullptr;
     MainThreadCalls on_main_thread;
-    std::chrono::steady_clock::time_point now{};
+    // A check's reads run on two threads by turns, one at a time, while the scan reads the clock.
+    std::atomic<std::chrono::steady_clock::time_point> now{};
     std::vector<Lines> shown;  // what the window showed at each read
     zrecfix::testing::Faults faults;
     faults.before_read = [&](const std::string&) {
       on_main_thread.Run([&] { shown.push_back(Shown(*form)); });
-      now += std::chrono::milliseconds(300);
+      now = now.load() + std::chrono::milliseconds(300);
     };
     zrecfix::testing::FaultyFileSystem slow(faults);
     TMainForm window([&](ReportLines& lines, bool mode) {
       lines.Clear();
-      zrecfix::ProcessFolder(slow, beside.PathTo("Data") + "/", lines, mode, [&] { return now; });
+      zrecfix::ProcessFolder(slow, beside.PathTo("Data") + "/", lines, mode,
+                             [&] { return now.load(); });
     });
     form = &window;
     window.show();
