@@ -7,6 +7,7 @@
 #include "ui/command/window_texts.h"
 #include "ui/win32/automation/driven_program.h"
 #include "ui/win32/automation/program_folder.h"
+#include "ui/win32/automation/screen_density.h"
 
 namespace zrecfix::automation {
 namespace {
@@ -76,6 +77,29 @@ TEST(ProgramWindow, LaysOutItsControlsForTheClientSize) {
     EXPECT_EQ(program.BoxOf(program.check_button()), c.check);
     EXPECT_EQ(program.BoxOf(program.correct_button()), c.correct);
   }
+}
+
+TEST(ProgramWindow, OnAScreenAt150PercentOpensScaledAndLaysOutByTheScaledRule) {
+  ScreenDensity density(144);
+  ProgramFolder folder;
+  DrivenProgram program(folder.program());
+  // Every length half as large again; the buttons' centres stay at their fractions of the width.
+  const std::vector<LayoutCase> cases = {
+      {600, 450, {6, 6, 588, 384}, {174, 402, 120, 38}, {306, 402, 120, 38}},
+      {400, 300, {6, 6, 388, 234}, {96, 252, 120, 38}, {184, 252, 120, 38}},
+      {900, 600, {6, 6, 888, 534}, {291, 552, 120, 38}, {489, 552, 120, 38}},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    // The first case is the window as it opens.
+    if (&c != &cases[0]) program.SetClientSize(c.width, c.height);
+    ASSERT_EQ(program.ClientBox(), (Box{0, 0, c.width, c.height}));
+    EXPECT_EQ(program.BoxOf(program.memo()), c.memo);
+    EXPECT_EQ(program.BoxOf(program.check_button()), c.check);
+    EXPECT_EQ(program.BoxOf(program.correct_button()), c.correct);
+  }
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0u);
 }
 
 struct ShowCase {
