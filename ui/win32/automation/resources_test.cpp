@@ -128,17 +128,35 @@ TEST_F(Resources, ManifestDeclaresEveryWindowsFromVistaTo11) {
   }
 }
 
-TEST_F(Resources, MainIconIsOne32By32ImageIn32BitColour) {
+TEST_F(Resources, MainIconComesInEverySizeWindowsAsksForIn32BitColour) {
   const std::string group = Resource(L"MAINICON", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
-  ASSERT_GE(group.size(), 6 + sizeof(IconDirectoryEntry));
+  ASSERT_GE(group.size(), 6u);
   WORD count = 0;
   std::memcpy(&count, group.data() + 4, sizeof count);
-  ASSERT_EQ(count, 1);
-  IconDirectoryEntry entry{};
-  std::memcpy(&entry, group.data() + 6, sizeof entry);
-  EXPECT_EQ(entry.width, 32);
-  EXPECT_EQ(entry.height, 32);
-  EXPECT_EQ(entry.bit_count, 32);
+  ASSERT_EQ(group.size(), 6 + count * sizeof(IconDirectoryEntry));
+  std::vector<int> sizes;
+  for (WORD i = 0; i < count; ++i) {
+    IconDirectoryEntry entry{};
+    std::memcpy(&entry, group.data() + 6 + i * sizeof entry, sizeof entry);
+    const int size = entry.width == 0 ? 256 : entry.width;
+    sizes.push_back(size);
+    SCOPED_TRACE(size);
+    EXPECT_EQ(entry.height, entry.width);
+    EXPECT_EQ(entry.bit_count, 32);
+    // The largest is kept as PNG, as Windows reads it from Vista on; the others as bitmaps.
+    const std::string image = Resource(MAKEINTRESOURCEW(entry.id), MAKEINTRESOURCEW(3));
+    EXPECT_EQ(image.rfind("\x89PNG\r\n\x1a\n", 0) == 0, size == 256);
+    // The system finds an image of exactly this size, drawn for it, not stretched from another.
+    HICON icon = static_cast<HICON>(
+        ::LoadImageW(module_, L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(
+        ::LookupIconIdFromDirectoryEx(reinterpret_cast<BYTE*>(const_cast<char*>(group.data())),
+                                      TRUE, size, size, LR_DEFAULTCOLOR),
+        entry.id);
+    ::DestroyIcon(icon);
+  }
+  EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
 }
 
 TEST_F(Resources, HeaderAsksToRunFromSwapAndItsChecksumHolds) {
