@@ -75,14 +75,37 @@ else()
     DEPENDS ${ZRECFIX_CHANGELOG} ${PROJECT_SOURCE_DIR}/packaging/debian-changelog.cmake
             ${PROJECT_SOURCE_DIR}/packaging/text-lines.cmake
     COMMENT "Writing the Debian changelog" VERBATIM)
+  # The manual page is dated with the release it describes, the newest of CHANGELOG.md.
+  file(STRINGS ${ZRECFIX_CHANGELOG} newest REGEX "^## " LIMIT_COUNT 1 ENCODING UTF-8)
+  if(NOT newest MATCHES "^## [0-9.]+ — ([0-9]+-[0-9]+-[0-9]+) ")
+    message(FATAL_ERROR "the newest heading of CHANGELOG.md has no date: ${newest}")
+  endif()
+  set(ZRECFIX_RELEASE_DATE ${CMAKE_MATCH_1})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZRECFIX_CHANGELOG})
   configure_file(${PROJECT_SOURCE_DIR}/packaging/zrecfix.1.in ${deb_doc}/man/zrecfix.1 @ONLY)
+  # What software centres show, with the releases from CHANGELOG.md.
+  set(ZRECFIX_METAINFO ${deb_doc}/invalid.example.zrecfix.metainfo.xml)
+  add_custom_command(OUTPUT ${ZRECFIX_METAINFO}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${ZRECFIX_CHANGELOG}
+            -DTEMPLATE=${PROJECT_SOURCE_DIR}/packaging/zrecfix.metainfo.xml.in
+            -DTARGET=${ZRECFIX_METAINFO} -DZRECFIX_COPYRIGHT_HOLDER=${ZRECFIX_COPYRIGHT_HOLDER}
+            -P ${PROJECT_SOURCE_DIR}/packaging/metainfo-releases.cmake
+    DEPENDS ${ZRECFIX_CHANGELOG} ${PROJECT_SOURCE_DIR}/packaging/zrecfix.metainfo.xml.in
+            ${PROJECT_SOURCE_DIR}/packaging/metainfo-releases.cmake
+            ${PROJECT_SOURCE_DIR}/packaging/text-lines.cmake
+    COMMENT "Writing the AppStream metainfo file" VERBATIM)
+  install(FILES ${ZRECFIX_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # The one lintian note that stays, with its reason.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian/zrecfix
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
   add_custom_command(OUTPUT ${deb_doc}/zrecfix.1.gz
     COMMAND ${CMAKE_COMMAND} -E copy ${deb_doc}/man/zrecfix.1 ${deb_doc}/zrecfix.1
     COMMAND ${ZRECFIX_GZIP} -9nf ${deb_doc}/zrecfix.1
     DEPENDS ${deb_doc}/man/zrecfix.1
     COMMENT "Compressing the manual page" VERBATIM)
   add_custom_target(zrecfix_deb_doc ALL
-    DEPENDS ${deb_doc}/copyright ${deb_doc}/changelog.gz ${deb_doc}/zrecfix.1.gz)
+    DEPENDS ${deb_doc}/copyright ${deb_doc}/changelog.gz ${deb_doc}/zrecfix.1.gz
+            ${ZRECFIX_METAINFO})
   install(FILES ${deb_doc}/copyright ${deb_doc}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES ${deb_doc}/zrecfix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
