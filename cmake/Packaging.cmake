@@ -1,7 +1,7 @@
 # The release packages, built by CPack from what `cmake --install` lays out: on Windows a ZIP of
-# the one executable, the user guide as plain text and the licence, on Linux a .deb of the program,
-# its menu entry, its icon, its manual page, the user guide and the copyright file and changelog
-# Debian asks for. The version is the project's, the same as in the Windows VERSIONINFO.
+# the one executable, the user guide and the Russian list of changes as plain text and the
+# licence, on Linux a .deb of the program, its menu entry, its icon, its AppStream file, its
+# manual page, the user guide and the copyright file and changelog Debian asks for. The version is the project's, the same as in the Windows VERSIONINFO.
 include(GNUInstallDirs)
 
 set(ZRECFIX_USER_GUIDE ${PROJECT_SOURCE_DIR}/docs/user-guide.ru.md)
@@ -25,6 +25,12 @@ endfunction()
 set(ZRECFIX_PLAIN_GUIDE ${CMAKE_BINARY_DIR}/user-guide.ru.txt)
 zrecfix_notepad_text(zrecfix_plain_guide ${ZRECFIX_USER_GUIDE} ${ZRECFIX_PLAIN_GUIDE}
                      "Writing the user guide as plain text for Notepad")
+# The changes in Russian, for the ZIP beside the guide: CHANGELOG.md is for the developers and
+# the Debian package, in English.
+set(ZRECFIX_CHANGES_RU ${PROJECT_SOURCE_DIR}/docs/changes.ru.md)
+set(ZRECFIX_PLAIN_CHANGES ${CMAKE_BINARY_DIR}/changes.ru.txt)
+zrecfix_notepad_text(zrecfix_plain_changes ${ZRECFIX_CHANGES_RU} ${ZRECFIX_PLAIN_CHANGES}
+                     "Writing the Russian list of changes as plain text for Notepad")
 
 # No mailbox answers for the project yet: the address is a reserved name that can never reach
 # anyone (RFC 2606), so it cannot be mistaken for a real one. Replace it with a real address
@@ -40,7 +46,7 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_VERBATIM_VARIABLES ON)
 
 if(WIN32)
-  install(FILES ${ZRECFIX_PLAIN_GUIDE} DESTINATION .)
+  install(FILES ${ZRECFIX_PLAIN_GUIDE} ${ZRECFIX_PLAIN_CHANGES} DESTINATION .)
   # The licence with CRLF line ends and a .txt name, so a double click opens it in Notepad.
   set(ZRECFIX_PLAIN_LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt)
   zrecfix_notepad_text(zrecfix_plain_license ${ZRECFIX_LICENSE} ${ZRECFIX_PLAIN_LICENSE}
