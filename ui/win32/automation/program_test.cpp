@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/records.h"
 #include "ui/command/window_texts.h"
 #include "ui/win32/automation/driven_program.h"
 #include "ui/win32/automation/program_folder.h"
@@ -100,6 +101,35 @@ TEST(ProgramWindow, OnAScreenAt150PercentOpensScaledAndLaysOutByTheScaledRule) {
   }
   program.RequestClose();
   EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
+// The distance from one report line to the next, after a check of two files: the height of the
+// report's font, as the running program has it.
+int ReportLinePitch(const std::filesystem::path& program) {
+  DrivenProgram driven(program);
+  driven.Click(driven.check_button());
+  if (driven.ReportLines().size() != 2) return 0;
+  const auto second = static_cast<WPARAM>(::SendMessageW(driven.memo(), EM_LINEINDEX, 1, 0));
+  const LRESULT first_at = ::SendMessageW(driven.memo(), EM_POSFROMCHAR, 0, 0);
+  const LRESULT second_at = ::SendMessageW(driven.memo(), EM_POSFROMCHAR, second, 0);
+  return static_cast<short>(HIWORD(second_at)) - static_cast<short>(HIWORD(first_at));
+}
+
+TEST(ProgramWindow, OnAScreenAt150PercentWritesTheReportInAFontHalfAsLargeAgain) {
+  ProgramFolder folder;
+  for (const char* name : {"00001-010124-120000.zrec", "00002-010124-130000.zrec"}) {
+    folder.WriteDataFile(name, testing::MakeFile({testing::Kind::Good}));
+  }
+  const int designed = ReportLinePitch(folder.program());
+  int scaled = 0;
+  {
+    ScreenDensity density(144);
+    scaled = ReportLinePitch(folder.program());
+  }
+  ASSERT_GT(designed, 0);
+  // The font's height is 11 pixels scaled to 17, and the lines' pitch follows it; the font's
+  // own rounding lets it differ by a pixel or two from exactly half as much again.
+  EXPECT_NEAR(scaled, designed * 3 / 2, 2) << designed << " pixels at 96 dpi";
 }
 
 struct ShowCase {
