@@ -36,12 +36,19 @@ int WindowDpi(HWND window) {
   return SystemDpi();
 }
 
-bool ClientToOuterForDpi(RECT& rect, DWORD style, DWORD ex_style, int dpi) {
+bool SetClientSizeForDpi(HWND window, int width, int height, int dpi) {
   static const auto for_dpi =
       User32Function<AdjustWindowRectExForDpiFunction>("AdjustWindowRectExForDpi");
+  const auto style = static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE));
+  const auto ex_style = static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE));
+  RECT outer{0, 0, width, height};
   // Without the function the system has one density, and the plain call measures at it.
-  if (for_dpi == nullptr) return ::AdjustWindowRectEx(&rect, style, FALSE, ex_style) != 0;
-  return for_dpi(&rect, style, FALSE, ex_style, static_cast<UINT>(dpi)) != 0;
+  const BOOL measured = for_dpi != nullptr
+                            ? for_dpi(&outer, style, FALSE, ex_style, static_cast<UINT>(dpi))
+                            : ::AdjustWindowRectEx(&outer, style, FALSE, ex_style);
+  return measured &&
+         ::SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HFONT CreateWindowFont(int dpi) {

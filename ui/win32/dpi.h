@@ -11,9 +11,9 @@ namespace zrecfix::win32 {
 // aware of each monitor's, else that of the system (96 for a program the system scales itself).
 int WindowDpi(HWND window);
 
-// Grows `rect`, a client area, to the outer rectangle of a window with `style` and `ex_style`
-// and no menu, with the frame measured at `dpi`. False when the system refused.
-bool ClientToOuterForDpi(RECT& rect, DWORD style, DWORD ex_style, int dpi);
+// Resizes `window`, which has no menu, so that its client area is `width` by `height`, with its
+// frame measured at `dpi`; it keeps its place. False when the system refused.
+bool SetClientSizeForDpi(HWND window, int width, int height, int dpi);
 
 // The font of the window and its controls at `dpi`: the designed family and pixel height, the
 // height scaled as the layout is. Null when it could not be made; the caller deletes it.

@@ -57,12 +57,7 @@ bool TMainForm::Create() {
   }
   dpi_ = WindowDpi(handle());
   const int width = ScaledForDpi(kClientWidth, dpi_), height = ScaledForDpi(kClientHeight, dpi_);
-  outer = RECT{0, 0, width, height};
-  if (!ClientToOuterForDpi(outer, kWindowStyle, kWindowExStyle, dpi_) ||
-      !::SetWindowPos(handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)) {
-    return false;
-  }
+  if (!SetClientSizeForDpi(handle(), width, height, dpi_)) return false;
   const MainWindowLayout layout = LayoutFor(width, height, dpi_);
   // Creation order is tab order: Memo, CheckButton, CorrectButton.
   if (!Memo.Create(handle(), kMemoId, layout.memo) ||
