@@ -1,7 +1,7 @@
 # The release packages, built by CPack from what `cmake --install` lays out: on Windows a ZIP of
-# the one executable, the user guide as plain text and the licence, on Linux a .deb of the program,
-# its menu entry, its icon, its manual page, the user guide and the copyright file and changelog
-# Debian asks for. The version is the project's, the same as in the Windows VERSIONINFO.
+# the one executable, the user guide and the Russian list of changes as plain text and the
+# licence, on Linux a .deb of the program, its menu entry, its icon, its AppStream file, its
+# manual page, the user guide and the copyright file and changelog Debian asks for. The version is the project's, the same as in the Windows VERSIONINFO.
 include(GNUInstallDirs)
 
 set(ZRECFIX_USER_GUIDE ${PROJECT_SOURCE_DIR}/docs/user-guide.ru.md)
@@ -25,6 +25,12 @@ endfunction()
 set(ZRECFIX_PLAIN_GUIDE ${CMAKE_BINARY_DIR}/user-guide.ru.txt)
 zrecfix_notepad_text(zrecfix_plain_guide ${ZRECFIX_USER_GUIDE} ${ZRECFIX_PLAIN_GUIDE}
                      "Writing the user guide as plain text for Notepad")
+# The changes in Russian, for the ZIP beside the guide: CHANGELOG.md is for the developers and
+# the Debian package, in English.
+set(ZRECFIX_CHANGES_RU ${PROJECT_SOURCE_DIR}/docs/changes.ru.md)
+set(ZRECFIX_PLAIN_CHANGES ${CMAKE_BINARY_DIR}/changes.ru.txt)
+zrecfix_notepad_text(zrecfix_plain_changes ${ZRECFIX_CHANGES_RU} ${ZRECFIX_PLAIN_CHANGES}
+                     "Writing the Russian list of changes as plain text for Notepad")
 
 # No mailbox answers for the project yet: the address is a reserved name that can never reach
 # anyone (RFC 2606), so it cannot be mistaken for a real one. Replace it with a real address
@@ -40,7 +46,7 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_VERBATIM_VARIABLES ON)
 
 if(WIN32)
-  install(FILES ${ZRECFIX_PLAIN_GUIDE} DESTINATION .)
+  install(FILES ${ZRECFIX_PLAIN_GUIDE} ${ZRECFIX_PLAIN_CHANGES} DESTINATION .)
   # The licence with CRLF line ends and a .txt name, so a double click opens it in Notepad.
   set(ZRECFIX_PLAIN_LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt)
   zrecfix_notepad_text(zrecfix_plain_license ${ZRECFIX_LICENSE} ${ZRECFIX_PLAIN_LICENSE}
@@ -75,14 +81,37 @@ else()
     DEPENDS ${ZRECFIX_CHANGELOG} ${PROJECT_SOURCE_DIR}/packaging/debian-changelog.cmake
             ${PROJECT_SOURCE_DIR}/packaging/text-lines.cmake
     COMMENT "Writing the Debian changelog" VERBATIM)
+  # The manual page is dated with the release it describes, the newest of CHANGELOG.md.
+  file(STRINGS ${ZRECFIX_CHANGELOG} newest REGEX "^## " LIMIT_COUNT 1 ENCODING UTF-8)
+  if(NOT newest MATCHES "^## [0-9.]+ — ([0-9]+-[0-9]+-[0-9]+) ")
+    message(FATAL_ERROR "the newest heading of CHANGELOG.md has no date: ${newest}")
+  endif()
+  set(ZRECFIX_RELEASE_DATE ${CMAKE_MATCH_1})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZRECFIX_CHANGELOG})
   configure_file(${PROJECT_SOURCE_DIR}/packaging/zrecfix.1.in ${deb_doc}/man/zrecfix.1 @ONLY)
+  # What software centres show, with the releases from CHANGELOG.md.
+  set(ZRECFIX_METAINFO ${deb_doc}/invalid.example.zrecfix.metainfo.xml)
+  add_custom_command(OUTPUT ${ZRECFIX_METAINFO}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${ZRECFIX_CHANGELOG}
+            -DTEMPLATE=${PROJECT_SOURCE_DIR}/packaging/zrecfix.metainfo.xml.in
+            -DTARGET=${ZRECFIX_METAINFO} -DZRECFIX_COPYRIGHT_HOLDER=${ZRECFIX_COPYRIGHT_HOLDER}
+            -P ${PROJECT_SOURCE_DIR}/packaging/metainfo-releases.cmake
+    DEPENDS ${ZRECFIX_CHANGELOG} ${PROJECT_SOURCE_DIR}/packaging/zrecfix.metainfo.xml.in
+            ${PROJECT_SOURCE_DIR}/packaging/metainfo-releases.cmake
+            ${PROJECT_SOURCE_DIR}/packaging/text-lines.cmake
+    COMMENT "Writing the AppStream metainfo file" VERBATIM)
+  install(FILES ${ZRECFIX_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # The one lintian note that stays, with its reason.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian/zrecfix
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
   add_custom_command(OUTPUT ${deb_doc}/zrecfix.1.gz
     COMMAND ${CMAKE_COMMAND} -E copy ${deb_doc}/man/zrecfix.1 ${deb_doc}/zrecfix.1
     COMMAND ${ZRECFIX_GZIP} -9nf ${deb_doc}/zrecfix.1
     DEPENDS ${deb_doc}/man/zrecfix.1
     COMMENT "Compressing the manual page" VERBATIM)
   add_custom_target(zrecfix_deb_doc ALL
-    DEPENDS ${deb_doc}/copyright ${deb_doc}/changelog.gz ${deb_doc}/zrecfix.1.gz)
+    DEPENDS ${deb_doc}/copyright ${deb_doc}/changelog.gz ${deb_doc}/zrecfix.1.gz
+            ${ZRECFIX_METAINFO})
   install(FILES ${deb_doc}/copyright ${deb_doc}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES ${deb_doc}/zrecfix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 

@@ -109,18 +109,23 @@ TEST(PlainGuide, MarkdownMarkFindsEachMarkAndNothingInPlainText) {
 }
 
 TEST(PlainGuide, ReadsInNotepadWithoutMarkdownMarks) {
-  const std::string guide = ReadText(ZRECFIX_PLAIN_GUIDE);
-  ASSERT_GT(guide.size(), 3u) << ZRECFIX_PLAIN_GUIDE;
-  EXPECT_EQ(guide.substr(0, 3), "\xEF\xBB\xBF") << "no UTF-8 byte order mark first";
-  std::size_t bare_line_ends = 0;
-  for (std::size_t at = guide.find('\n'); at != std::string::npos; at = guide.find('\n', at + 1)) {
-    if (at == 0 || guide[at - 1] != '\r') ++bare_line_ends;
-  }
-  EXPECT_EQ(bare_line_ends, 0u) << "lines that do not end in CRLF";
-  const std::vector<std::string> lines = Lines(guide.substr(3));
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string mark = MarkdownMark(lines[i]);
-    EXPECT_TRUE(mark.empty()) << "line " << i + 1 << " shows " << mark << ": " << lines[i];
+  // The guide and the Russian list of changes, as the ZIP carries them.
+  for (const char* path : {ZRECFIX_PLAIN_GUIDE, ZRECFIX_PLAIN_CHANGES}) {
+    SCOPED_TRACE(path);
+    const std::string guide = ReadText(path);
+    ASSERT_GT(guide.size(), 3u);
+    EXPECT_EQ(guide.substr(0, 3), "\xEF\xBB\xBF") << "no UTF-8 byte order mark first";
+    std::size_t bare_line_ends = 0;
+    for (std::size_t at = guide.find('\n'); at != std::string::npos;
+         at = guide.find('\n', at + 1)) {
+      if (at == 0 || guide[at - 1] != '\r') ++bare_line_ends;
+    }
+    EXPECT_EQ(bare_line_ends, 0u) << "lines that do not end in CRLF";
+    const std::vector<std::string> lines = Lines(guide.substr(3));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string mark = MarkdownMark(lines[i]);
+      EXPECT_TRUE(mark.empty()) << "line " << i + 1 << " shows " << mark << ": " << lines[i];
+    }
   }
 }
 
@@ -172,6 +177,24 @@ TEST(Changelog, NamesTheProjectVersionFirst) {
   EXPECT_EQ(changelog.substr(first + 4, std::string(ZRECFIX_VERSION).size() + 1),
             ZRECFIX_VERSION " ")
       << "the newest entry of CHANGELOG.md should be version " ZRECFIX_VERSION;
+}
+
+// The versions of the "## X.Y.Z " headings of a list of changes, in their order.
+std::vector<std::string> HeadingVersions(const std::string& text) {
+  std::vector<std::string> versions;
+  for (const std::string& line : Lines(text)) {
+    if (line.rfind("## ", 0) != 0) continue;
+    const std::size_t end = line.find(' ', 3);
+    versions.push_back(line.substr(3, end == std::string::npos ? end : end - 3));
+  }
+  return versions;
+}
+
+TEST(RussianChanges, NameTheVersionsOfTheChangelogInItsOrder) {
+  const std::vector<std::string> english = HeadingVersions(ReadText(ZRECFIX_CHANGELOG));
+  ASSERT_FALSE(english.empty());
+  EXPECT_EQ(HeadingVersions(ReadText(ZRECFIX_CHANGES_RU)), english)
+      << "docs/changes.ru.md should have a section for each version of CHANGELOG.md";
 }
 
 TEST(License, IsTheMitLicenceOfTheZrecfixDevelopers) {

@@ -24,8 +24,9 @@ LINUX_BUILD_PACKAGES=(g++ cmake ninja-build googletest libboost-dev qt6-base-dev
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 wine)
 DISPLAY_PACKAGES=(xvfb xauth xdotool)
 # The .deb takes its dependencies from dpkg-shlibdeps; its smoke test finds the window with xwininfo;
-# lintian, Debian's package checker, checks it; xclip reads the report it copies.
-RELEASE_PACKAGES=(dpkg-dev x11-utils lintian xclip)
+# lintian, Debian's package checker, checks it; xclip reads the report it copies; appstreamcli checks
+# its AppStream file.
+RELEASE_PACKAGES=(dpkg-dev x11-utils lintian xclip appstream)
 # scripts/make-pictures, not the tests, on top of the display packages (xdotool gives it the keys):
 # a window manager for the frame, Wine's own fonts for its caption buttons, and the screenshot.
 PICTURE_PACKAGES=(openbox fonts-wine imagemagick x11-utils)

@@ -9,23 +9,30 @@ constexpr int kButtonWidth = 80, kButtonHeight = 25;
 constexpr int kButtonTopFromBottom = 32;
 constexpr int kCheckCentre = 156, kCorrectCentre = 244;  // in 400ths of the width
 
-// centre_400ths / 400 of `width`, rounded to the nearest pixel (halves away from zero).
-int CentreAt(int width, int centre_400ths) {
-  long long scaled = static_cast<long long>(width) * centre_400ths;
-  return static_cast<int>(scaled >= 0 ? (scaled + 200) / 400 : (scaled - 200) / 400);
+// value * numerator / denominator, rounded to the nearest integer (halves away from zero).
+int RoundedRatio(int value, int numerator, int denominator) {
+  const long long scaled = static_cast<long long>(value) * numerator;
+  const long long half = denominator / 2;
+  return static_cast<int>(scaled >= 0 ? (scaled + half) / denominator
+                                      : (scaled - half) / denominator);
 }
 
-Box ButtonAt(int width, int height, int centre_400ths) {
-  return {CentreAt(width, centre_400ths) - kButtonWidth / 2, height - kButtonTopFromBottom,
-          kButtonWidth, kButtonHeight};
+Box ButtonAt(int width, int height, int centre_400ths, int dpi) {
+  const int button_width = ScaledForDpi(kButtonWidth, dpi);
+  return {RoundedRatio(width, centre_400ths, 400) - button_width / 2,
+          height - ScaledForDpi(kButtonTopFromBottom, dpi), button_width,
+          ScaledForDpi(kButtonHeight, dpi)};
 }
 
 }  // namespace
 
-MainWindowLayout LayoutFor(int width, int height) {
-  return {{kMargin, kMargin, width - 2 * kMargin, height - kMargin - kButtonBand},
-          ButtonAt(width, height, kCheckCentre),
-          ButtonAt(width, height, kCorrectCentre)};
+int ScaledForDpi(int pixels, int dpi) { return RoundedRatio(pixels, dpi, kDesignDpi); }
+
+MainWindowLayout LayoutFor(int width, int height, int dpi) {
+  const int margin = ScaledForDpi(kMargin, dpi);
+  return {{margin, margin, width - 2 * margin, height - margin - ScaledForDpi(kButtonBand, dpi)},
+          ButtonAt(width, height, kCheckCentre, dpi),
+          ButtonAt(width, height, kCorrectCentre, dpi)};
 }
 
 }  // namespace zrecfix

@@ -3,6 +3,7 @@
 #include "platform/win32/wide_text.h"
 #include "ui/command/command.h"
 #include "ui/command/window_texts.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/main_thread_lines.h"
 #include "ui/win32/worker_section.h"
 
@@ -34,14 +35,6 @@ void RefreshPointer(HWND window) {
                  MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
 }
 
-HFONT MakeFont() {
-  // A negative height asks for the character height in pixels, as designed at 96 dpi; no
-  // scaling to the screen follows.
-  return ::CreateFontW(-kFontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, platform::Widen(kFontFamily).c_str());
-}
-
 }  // namespace
 
 TMainForm::~TMainForm() {
@@ -53,15 +46,19 @@ TMainForm::~TMainForm() {
 }
 
 bool TMainForm::Create() {
+  HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), L"MAINICON");
+  // Made at the designed size first: the density is the window's, known once it exists.
   RECT outer{0, 0, kClientWidth, kClientHeight};
   if (!::AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle)) return false;
-  HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), L"MAINICON");
   if (!BaseWindow::Create(kWindowClass, platform::Widen(kWindowCaption), kWindowStyle,
                           kWindowExStyle, outer.right - outer.left, outer.bottom - outer.top,
                           icon)) {
     return false;
   }
-  const MainWindowLayout layout = LayoutFor(kClientWidth, kClientHeight);
+  dpi_ = WindowDpi(handle());
+  const int width = ScaledForDpi(kClientWidth, dpi_), height = ScaledForDpi(kClientHeight, dpi_);
+  if (!SetClientSizeForDpi(handle(), width, height, dpi_)) return false;
+  const MainWindowLayout layout = LayoutFor(width, height, dpi_);
   // Creation order is tab order: Memo, CheckButton, CorrectButton.
   if (!Memo.Create(handle(), kMemoId, layout.memo) ||
       !CheckButton.Create(handle(), std::string(kCheckButtonText), kCheckButtonId, kCheckButtonTag,
@@ -70,14 +67,7 @@ bool TMainForm::Create() {
                             kCorrectButtonTag, true, layout.correct_button)) {
     return false;
   }
-  font_ = MakeFont();
-  if (font_ == nullptr) return false;
-  ::SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  for (const Control* control :
-       {static_cast<const Control*>(&Memo), static_cast<const Control*>(&CheckButton),
-        static_cast<const Control*>(&CorrectButton)}) {
-    control->SetFont(font_);
-  }
+  if (!UseFontForDpi()) return false;
   lines_ = std::make_unique<MemoLines>(Memo.handle(), handle(), kShowLinesTimer);
   if (!calls_.Create()) return false;
   // An elevated window would not hear from the shell's taskbar otherwise.
@@ -172,8 +162,36 @@ void TMainForm::HonourDeferredClose() {
   if (close_requested_) ::DestroyWindow(handle());
 }
 
+bool TMainForm::UseFontForDpi() {
+  HFONT font = CreateWindowFont(dpi_);
+  if (font == nullptr) return false;
+  ::SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  for (const Control* control :
+       {static_cast<const Control*>(&Memo), static_cast<const Control*>(&CheckButton),
+        static_cast<const Control*>(&CorrectButton)}) {
+    control->SetFont(font);
+  }
+  // The controls have let go of the old font; it can go.
+  if (font_ != nullptr) ::DeleteObject(font_);
+  font_ = font;
+  return true;
+}
+
+void TMainForm::OnDpiChanged(WPARAM wparam, LPARAM lparam) {
+  // Moved to a monitor of another density, or the user changed it: the system suggests the new
+  // place and size. Without a new font the old one stays, at the old size.
+  dpi_ = LOWORD(wparam);
+  UseFontForDpi();
+  const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+  ::SetWindowPos(handle(), nullptr, suggested->left, suggested->top,
+                 suggested->right - suggested->left, suggested->bottom - suggested->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT client{};
+  if (::GetClientRect(handle(), &client)) LayOut(client.right, client.bottom);
+}
+
 void TMainForm::LayOut(int width, int height) const {
-  const MainWindowLayout layout = LayoutFor(width, height);
+  const MainWindowLayout layout = LayoutFor(width, height, dpi_);
   Memo.MoveTo(layout.memo);
   CheckButton.MoveTo(layout.check_button);
   CorrectButton.MoveTo(layout.correct_button);
@@ -230,6 +248,9 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         if (minimised_ && ::GetActiveWindow() == handle()) RestoreFocus();
         minimised_ = false;
       }
+      return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(wparam, lparam);
       return 0;
     case WM_SETFOCUS:
       // The window itself takes no keys; its control does.

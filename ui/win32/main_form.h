@@ -23,8 +23,9 @@ class TMainForm final : public BaseWindow {
   explicit TMainForm(Command command) : command_(std::move(command)) {}
   ~TMainForm() override;
 
-  // Builds the window, 400 by 300 inside, with its three controls, and leaves it hidden. False
-  // when the window or a control could not be made.
+  // Builds the window, 400 by 300 inside at 96 dpi and scaled by the window's dpi / 96 on a denser
+  // screen, with its three controls, and leaves it hidden. False when the window, a control or
+  // the font could not be made.
   bool Create();
 
   // Shows the window with `show_command` (SW_...), whatever its starter asked for, and gives
@@ -51,6 +52,10 @@ class TMainForm final : public BaseWindow {
   enum class State { Idle, Running, Stopped };
 
   void LayOut(int width, int height) const;
+  // Gives the window and its controls the font at the window's density; false when it could not
+  // be made, and the controls keep the one they have.
+  bool UseFontForDpi();
+  void OnDpiChanged(WPARAM wparam, LPARAM lparam);
   void SetButtonsEnabled(bool enabled) const;
   void OnCommandMessage(WPARAM wparam, LPARAM lparam);
   void OnNextControl(WPARAM wparam, LPARAM lparam) const;
@@ -69,6 +74,7 @@ class TMainForm final : public BaseWindow {
 
   Command command_;
   HFONT font_ = nullptr;
+  int dpi_ = kDesignDpi;
   std::unique_ptr<MemoLines> lines_;
   MainThreadCalls calls_;
   TaskbarProgress taskbar_;

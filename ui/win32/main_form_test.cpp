@@ -176,6 +176,65 @@ TEST_F(MainFormTest, TheFontOutlivesTheControlsThatUseIt) {
   EXPECT_EQ(::GetObjectType(destruction.font), 0u) << "the font is deleted in the end";
 }
 
+Box ClientBoxOf(HWND window) {
+  RECT client{};
+  ::GetClientRect(window, &client);
+  return {client.left, client.top, client.right - client.left, client.bottom - client.top};
+}
+
+Box BoxIn(HWND window, HWND control) {
+  RECT box{};
+  ::GetWindowRect(control, &box);
+  ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&box), 2);
+  return {box.left, box.top, box.right - box.left, box.bottom - box.top};
+}
+
+// The pixel height of the characters of the font `control` draws with.
+LONG FontHeightOf(HWND control) {
+  LOGFONTW font{};
+  auto handle = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+  if (::GetObjectW(handle, sizeof font, &font) != sizeof font) return 0;
+  return -font.lfHeight;
+}
+
+TEST_F(MainFormTest, ANewDensityTakesTheSuggestedRectangleAndScalesLayoutAndFont) {
+  Make([](ReportLines&, bool) {});
+  const HWND window = form_->handle();
+  // This process declares no awareness, so the system gives its windows 96 dpi.
+  EXPECT_EQ(ClientBoxOf(window), (Box{0, 0, 400, 300}));
+  for (HWND control :
+       {form_->Memo.handle(), form_->CheckButton.handle(), form_->CorrectButton.handle()}) {
+    EXPECT_EQ(FontHeightOf(control), 11);
+  }
+  const auto old_font =
+      reinterpret_cast<HFONT>(::SendMessageW(form_->Memo.handle(), WM_GETFONT, 0, 0));
+
+  // As the system tells a window moved to a monitor at 150 %: the rectangle it suggests keeps the
+  // frame here and makes the inside 600 by 450.
+  RECT suggested{};
+  ::GetWindowRect(window, &suggested);
+  OffsetRect(&suggested, 30, 20);
+  suggested.right += 200;
+  suggested.bottom += 150;
+  ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  RECT now{};
+  ::GetWindowRect(window, &now);
+  EXPECT_TRUE(::EqualRect(&now, &suggested));
+  EXPECT_EQ(ClientBoxOf(window), (Box{0, 0, 600, 450}));
+  EXPECT_EQ(BoxIn(window, form_->Memo.handle()), (Box{6, 6, 588, 384}));
+  EXPECT_EQ(BoxIn(window, form_->CheckButton.handle()), (Box{174, 402, 120, 38}));
+  EXPECT_EQ(BoxIn(window, form_->CorrectButton.handle()), (Box{306, 402, 120, 38}));
+  for (HWND control :
+       {form_->Memo.handle(), form_->CheckButton.handle(), form_->CorrectButton.handle()}) {
+    EXPECT_EQ(FontHeightOf(control), 17);  // 16.5 rounded as the layout rounds
+  }
+  EXPECT_EQ(::GetObjectType(old_font), 0u) << "the font of the old density is deleted";
+
+  // Resizing afterwards follows the rule at the new density.
+  ::SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 300));
+  EXPECT_EQ(BoxIn(window, form_->CheckButton.handle()), (Box{96, 252, 120, 38}));
+}
+
 TEST_F(MainFormTest, ErrorMessagesComeFromStandardExceptionsOnly) {
   EXPECT_EQ(MessageOf(std::make_exception_ptr(std::runtime_error("text"))), "text");
   EXPECT_EQ(MessageOf(std::make_exception_ptr(42)), "");

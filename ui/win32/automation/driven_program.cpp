@@ -139,10 +139,14 @@ Box DrivenProgram::BoxOf(HWND control) const {
 }
 
 void DrivenProgram::SetClientSize(int width, int height) const {
-  RECT outer{0, 0, width, height};
-  ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongW(window_, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(::GetWindowLongW(window_, GWL_EXSTYLE)));
-  ::SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+  // The frame as the window has it now: measured here, it would be at this process's density,
+  // which need not be the program's.
+  RECT outer{}, client{};
+  ::GetWindowRect(window_, &outer);
+  ::GetClientRect(window_, &client);
+  const int frame_width = (outer.right - outer.left) - client.right;
+  const int frame_height = (outer.bottom - outer.top) - client.bottom;
+  ::SetWindowPos(window_, nullptr, 0, 0, width + frame_width, height + frame_height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   // The window lays out its controls when it takes the size; wait until it has.
   DWORD_PTR ignored = 0;

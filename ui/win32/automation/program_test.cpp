@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "testing/records.h"
 #include "ui/command/window_texts.h"
 #include "ui/win32/automation/driven_program.h"
 #include "ui/win32/automation/program_folder.h"
+#include "ui/win32/automation/screen_density.h"
 
 namespace zrecfix::automation {
 namespace {
@@ -76,6 +78,58 @@ TEST(ProgramWindow, LaysOutItsControlsForTheClientSize) {
     EXPECT_EQ(program.BoxOf(program.check_button()), c.check);
     EXPECT_EQ(program.BoxOf(program.correct_button()), c.correct);
   }
+}
+
+TEST(ProgramWindow, OnAScreenAt150PercentOpensScaledAndLaysOutByTheScaledRule) {
+  ScreenDensity density(144);
+  ProgramFolder folder;
+  DrivenProgram program(folder.program());
+  // Every length half as large again; the buttons' centres stay at their fractions of the width.
+  const std::vector<LayoutCase> cases = {
+      {600, 450, {6, 6, 588, 384}, {174, 402, 120, 38}, {306, 402, 120, 38}},
+      {400, 300, {6, 6, 388, 234}, {96, 252, 120, 38}, {184, 252, 120, 38}},
+      {900, 600, {6, 6, 888, 534}, {291, 552, 120, 38}, {489, 552, 120, 38}},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    // The first case is the window as it opens.
+    if (&c != &cases[0]) program.SetClientSize(c.width, c.height);
+    ASSERT_EQ(program.ClientBox(), (Box{0, 0, c.width, c.height}));
+    EXPECT_EQ(program.BoxOf(program.memo()), c.memo);
+    EXPECT_EQ(program.BoxOf(program.check_button()), c.check);
+    EXPECT_EQ(program.BoxOf(program.correct_button()), c.correct);
+  }
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
+// The distance from one report line to the next, after a check of two files: the height of the
+// report's font, as the running program has it.
+int ReportLinePitch(const std::filesystem::path& program) {
+  DrivenProgram driven(program);
+  driven.Click(driven.check_button());
+  if (driven.ReportLines().size() != 2) return 0;
+  const auto second = static_cast<WPARAM>(::SendMessageW(driven.memo(), EM_LINEINDEX, 1, 0));
+  const LRESULT first_at = ::SendMessageW(driven.memo(), EM_POSFROMCHAR, 0, 0);
+  const LRESULT second_at = ::SendMessageW(driven.memo(), EM_POSFROMCHAR, second, 0);
+  return static_cast<short>(HIWORD(second_at)) - static_cast<short>(HIWORD(first_at));
+}
+
+TEST(ProgramWindow, OnAScreenAt150PercentWritesTheReportInAFontHalfAsLargeAgain) {
+  ProgramFolder folder;
+  for (const char* name : {"00001-010124-120000.zrec", "00002-010124-130000.zrec"}) {
+    folder.WriteDataFile(name, testing::MakeFile({testing::Kind::Good}));
+  }
+  const int designed = ReportLinePitch(folder.program());
+  int scaled = 0;
+  {
+    ScreenDensity density(144);
+    scaled = ReportLinePitch(folder.program());
+  }
+  ASSERT_GT(designed, 0);
+  // The font's height is 11 pixels scaled to 17, and the lines' pitch follows it; the font's
+  // own rounding lets it differ by a pixel or two from exactly half as much again.
+  EXPECT_NEAR(scaled, designed * 3 / 2, 2) << designed << " pixels at 96 dpi";
 }
 
 struct ShowCase {

@@ -44,7 +44,9 @@ class Resources : public ::testing::Test {
     const char* bytes = static_cast<const char*>(::LockResource(::LoadResource(module_, found)));
     return std::string(bytes, ::SizeofResource(module_, found));
   }
-  std::wstring Version(const wchar_t* key) const {
+  // A text of the version block in the language and code page `language` names (English by
+  // default).
+  std::wstring Version(const wchar_t* key, const std::wstring& language = L"040904B0") const {
     DWORD ignored = 0;
     std::string block(::GetFileVersionInfoSizeW(path_.c_str(), &ignored), '\0');
     if (block.empty() ||
@@ -53,7 +55,7 @@ class Resources : public ::testing::Test {
     }
     wchar_t* value = nullptr;
     UINT length = 0;
-    const std::wstring query = L"\\StringFileInfo\\040904B0\\" + std::wstring(key);
+    const std::wstring query = L"\\StringFileInfo\\" + language + L"\\" + key;
     if (!::VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length)) {
       return {};
     }
@@ -126,17 +128,35 @@ TEST_F(Resources, ManifestDeclaresEveryWindowsFromVistaTo11) {
   }
 }
 
-TEST_F(Resources, MainIconIsOne32By32ImageIn32BitColour) {
+TEST_F(Resources, MainIconComesInEverySizeWindowsAsksForIn32BitColour) {
   const std::string group = Resource(L"MAINICON", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
-  ASSERT_GE(group.size(), 6 + sizeof(IconDirectoryEntry));
+  ASSERT_GE(group.size(), 6u);
   WORD count = 0;
   std::memcpy(&count, group.data() + 4, sizeof count);
-  ASSERT_EQ(count, 1);
-  IconDirectoryEntry entry{};
-  std::memcpy(&entry, group.data() + 6, sizeof entry);
-  EXPECT_EQ(entry.width, 32);
-  EXPECT_EQ(entry.height, 32);
-  EXPECT_EQ(entry.bit_count, 32);
+  ASSERT_EQ(group.size(), 6 + count * sizeof(IconDirectoryEntry));
+  std::vector<int> sizes;
+  for (WORD i = 0; i < count; ++i) {
+    IconDirectoryEntry entry{};
+    std::memcpy(&entry, group.data() + 6 + i * sizeof entry, sizeof entry);
+    const int size = entry.width == 0 ? 256 : entry.width;
+    sizes.push_back(size);
+    SCOPED_TRACE(size);
+    EXPECT_EQ(entry.height, entry.width);
+    EXPECT_EQ(entry.bit_count, 32);
+    // The largest is kept as PNG, as Windows reads it from Vista on; the others as bitmaps.
+    const std::string image = Resource(MAKEINTRESOURCEW(entry.id), MAKEINTRESOURCEW(3));
+    EXPECT_EQ(image.rfind("\x89PNG\r\n\x1a\n", 0) == 0, size == 256);
+    // The system finds an image of exactly this size, drawn for it, not stretched from another.
+    HICON icon = static_cast<HICON>(
+        ::LoadImageW(module_, L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(
+        ::LookupIconIdFromDirectoryEx(reinterpret_cast<BYTE*>(const_cast<char*>(group.data())),
+                                      TRUE, size, size, LR_DEFAULTCOLOR),
+        entry.id);
+    ::DestroyIcon(icon);
+  }
+  EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
 }
 
 TEST_F(Resources, HeaderAsksToRunFromSwapAndItsChecksumHolds) {
@@ -165,10 +185,50 @@ TEST_F(Resources, HeaderAsksToRunFromSwapAndItsChecksumHolds) {
   }
 }
 
-TEST_F(Resources, VersionNamesTheProduct) {
-  EXPECT_EQ(Version(L"ProductName"), L"zrecfix");
-  EXPECT_EQ(Version(L"ProductVersion"), platform::Widen(ZRECFIX_VERSION));
-  EXPECT_FALSE(Version(L"FileDescription").empty());
+TEST_F(Resources, VersionNamesTheProductInEnglishAndRussian) {
+  const std::wstring version = platform::Widen(ZRECFIX_VERSION);
+  for (const std::wstring block : {L"040904B0", L"041904B0"}) {
+    SCOPED_TRACE(platform::Narrow(block));
+    EXPECT_EQ(Version(L"ProductName", block), L"zrecfix");
+    EXPECT_EQ(Version(L"ProductVersion", block), version);
+    EXPECT_EQ(Version(L"FileVersion", block), version);
+    EXPECT_EQ(Version(L"OriginalFilename", block), L"zrecfix.exe");
+    EXPECT_FALSE(Version(L"CompanyName", block).empty());
+    EXPECT_EQ(Version(L"LegalCopyright", block).rfind(L"Copyright (c) ", 0), 0u);
+    EXPECT_FALSE(Version(L"FileDescription", block).empty());
+  }
+  // The Russian description is in Cyrillic letters, not in bytes read as another code page.
+  const std::wstring russian = Version(L"FileDescription", L"041904B0");
+  EXPECT_NE(russian.find(L'\u0444'), std::wstring::npos) << "Ф of \"файлов\"";
+  EXPECT_NE(russian, Version(L"FileDescription"));
+}
+
+TEST_F(Resources, ManifestVersionIsTheProgramsAndItDrawsAtEachMonitorsDensity) {
+  const std::string manifest = Resource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  EXPECT_NE(manifest.find("name=\"zrecfix\" version=\"" + std::string(ZRECFIX_VERSION) + ".0\""),
+            std::string::npos);
+
+  // As the system reads the settings when it starts the program.
+  ACTCTXW request{};
+  request.cbSize = sizeof request;
+  request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+  request.lpSource = path_.c_str();
+  request.lpResourceName = MAKEINTRESOURCEW(1);
+  HANDLE context = ::CreateActCtxW(&request);
+  ASSERT_NE(context, INVALID_HANDLE_VALUE);
+  const auto setting = [&](const wchar_t* space, const wchar_t* name) {
+    wchar_t value[64] = {};
+    SIZE_T written = 0;
+    if (!::QueryActCtxSettingsW(0, context, space, name, value, 64, &written))
+      return std::wstring();
+    return std::wstring(value);
+  };
+  EXPECT_EQ(setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"),
+            L"PerMonitorV2, PerMonitor");
+  // Windows before 10 1607 read only this one.
+  EXPECT_EQ(setting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"),
+            L"true/pm");
+  ::ReleaseActCtx(context);
 }
 
 }  // namespace
