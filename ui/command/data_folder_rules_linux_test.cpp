@@ -53,17 +53,30 @@ std::string Escaped(const std::string& path) {
   return text;
 }
 
-// A mountinfo text with the system's root and the folders `mounts` of `root` as mount points.
+// A mountinfo text with the system's root and the folders `mounts` of `root` as mount points: a
+// stick's vfat on a device, or after "sshfs:" or "nfs:" a network mount of that kind.
 std::string MountInfo(const TempFolder& root, const Names& mounts) {
   std::string text = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n";
   int id = 40;
-  for (const std::string& mount : mounts) {
+  for (std::string mount : mounts) {
+    std::string source = "vfat /dev/sdb1";
+    for (const auto& [kind, network] :
+         {std::pair<std::string, std::string>{"sshfs:", "fuse.sshfs ivan@box:"},
+          {"nfs:", "nfs4 server:/export"}}) {
+      if (mount.rfind(kind, 0) == 0) {
+        mount.erase(0, kind.size());
+        source = network;
+      }
+    }
     text += std::to_string(id) + " 22 8:" + std::to_string(id) + " / " +
-            Escaped(root.PathTo(mount)) + " rw,nosuid,nodev shared:9 - vfat /dev/sdb1 rw\n";
+            Escaped(root.PathTo(mount)) + " rw,nosuid,nodev shared:9 - " + source + " rw\n";
     ++id;
   }
   return text;
 }
+
+// The block devices of the made-up mount tables.
+bool IsMadeUpDevice(const std::string& source) { return source.rfind("/dev/sd", 0) == 0; }
 
 // Places in `root`: the program in "program/" (or started by `started`, a path in `root`),
 // media folders for the user "ivan" under `root`, and a mount table of `mounts`.
@@ -79,7 +92,7 @@ DataFolderPlaces PlacesIn(const TempFolder& root, const Names& arguments, const 
   }
   places.mount_points = [text = MountInfo(root, mounts), mount_table_reads] {
     if (mount_table_reads) ++*mount_table_reads;
-    return platform::MountPointsIn(text);
+    return platform::DeviceMountPointsIn(text, IsMadeUpDevice);
   };
   return places;
 }
@@ -243,6 +256,18 @@ TEST(DataFolderRules, TakeTheFirstRuleThatGivesAFolder) {
        ""},
       {"a folder that is no mount point does not count", {"media/ivan/A/Data/"}, {}, {}, kNone, ""},
       {"a volume elsewhere does not count", {"mnt/A/Data/"}, {}, {"mnt/A"}, kNone, ""},
+      {"network mounts are never looked into",
+       {"media/ivan/box/Data/", "media/ivan/nfs/Data/"},
+       {},
+       {"sshfs:media/ivan/box", "nfs:media/ivan/nfs"},
+       kNone,
+       ""},
+      {"the stick beside a network mount",
+       {"media/ivan/box/Data/", "media/ivan/A/Data/"},
+       {},
+       {"sshfs:media/ivan/box", "media/ivan/A"},
+       kVolume,
+       "media/ivan/A/Data/"},
       {"another user's volume beside one of ours",
        {"media/petr/A/Data/", "media/ivan/B/Data/"},
        {},
