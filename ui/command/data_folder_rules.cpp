@@ -115,7 +115,9 @@ std::string WindowCaptionFor(const DataFolderChoice& choice) {
   }
   std::string path = choice.folder;
   if (path.size() > 1 && path.back() == platform::PathSeparator()) path.pop_back();
-  return caption + std::string(kCaptionPathSeparator) + path;
+  // The folder first: a window manager cuts a long caption at its end, and the folder is what
+  // tells one window from another.
+  return path + std::string(kCaptionPathSeparator) + caption;
 }
 
 }  // namespace zrecfix

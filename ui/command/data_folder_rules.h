@@ -72,8 +72,8 @@ class DataFolderRules {
 };
 
 // The window's caption for a command on `choice`: the program's caption alone for a folder beside
-// the program or none; for a folder from the command line or a removable volume, the caption,
-// " — " and the folder's full path (without the final separator unless it is the root).
+// the program or none; for a folder from the command line or a removable volume, the folder's
+// full path (without the final separator unless it is the root), " — " and the caption.
 std::string WindowCaptionFor(const DataFolderChoice& choice);
 
 }  // namespace zrecfix

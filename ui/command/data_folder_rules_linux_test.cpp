@@ -363,9 +363,9 @@ TEST(WindowCaptionFor, NamesAFolderFoundAwayFromTheProgram) {
     DataFolderChoice choice;
     std::string caption;
   } cases[] = {
-      {{kArgument, "/media/ivan/STICK/Data/"}, caption + " — /media/ivan/STICK/Data"},
-      {{kVolume, "/media/ivan/MY STICK/Data/"}, caption + " — /media/ivan/MY STICK/Data"},
-      {{kArgument, "/"}, caption + " — /"},
+      {{kArgument, "/media/ivan/STICK/Data/"}, "/media/ivan/STICK/Data — " + caption},
+      {{kVolume, "/media/ivan/MY STICK/Data/"}, "/media/ivan/MY STICK/Data — " + caption},
+      {{kArgument, "/"}, "/ — " + caption},
       {{kBeside, "/home/ivan/copy/Data/"}, caption},
       {{kNone, ""}, caption},
   };
@@ -388,7 +388,7 @@ TEST(RuledCommand, ReportsOnTheFolderOfTheRulesAndNamesIt) {
   lines.Append("left from an earlier command");
   command.Run(lines, true);
   EXPECT_EQ(lines.lines(), Names{name + std::string(kEllipsis) + std::string(kOutcomeOk)});
-  EXPECT_EQ(command.Caption(), plain + " — " + root.PathTo("media/ivan/A/Data"));
+  EXPECT_EQ(command.Caption(), root.PathTo("media/ivan/A/Data") + " — " + plain);
 
   // The stick is gone: no folder, and the caption no longer names it.
   std::filesystem::remove_all(root.path() / "media");
@@ -401,7 +401,7 @@ TEST(RuledCommand, NamesTheCommandLinesFolderFromTheStart) {
   TempFolder root;
   Lay(root, {"stick/", "stick/Data/"});
   RuledCommand command(platform::NativeFileSystem(), PlacesIn(root, {root.PathTo("stick")}, {}));
-  const std::string caption = "Корректор USB zrec-файлов — " + root.PathTo("stick/Data");
+  const std::string caption = root.PathTo("stick/Data") + " — Корректор USB zrec-файлов";
   EXPECT_EQ(command.Caption(), caption);
   MemoryReportLines lines;
   command.Run(lines, true);

@@ -6,7 +6,7 @@
 namespace zrecfix {
 
 inline constexpr std::string_view kWindowCaption = "Корректор USB zrec-файлов";
-// Between the caption and the path of a Data folder that the Linux program found away from itself.
+// Between the path of a Data folder that the Linux program found away from itself and the caption.
 inline constexpr std::string_view kCaptionPathSeparator = " — ";
 inline constexpr std::string_view kCheckButtonText = "Проверить";
 inline constexpr std::string_view kCorrectButtonText = "Исправить";
