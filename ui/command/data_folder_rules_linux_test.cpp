@@ -158,10 +158,9 @@ TEST(DataFolderRules, TakeTheFirstRuleThatGivesAFolder) {
        {},
        kArgument,
        "Флешка с данными/Data/"},
-      {"arguments naming no folder are ignored: the first folder wins",
-       {"stick/", "stick/Data/", "file", "other/", "program/", "program/Data/"},
-       {"", "--check", "{root}missing", "{root}file", "file://otherhost{root}stick", "{root}stick",
-        "{root}other"},
+      {"only the first folder argument counts",
+       {"stick/", "stick/Data/", "other/", "program/", "program/Data/"},
+       {"{root}stick", "{root}other"},
        {},
        kArgument,
        "stick/Data/"},
@@ -178,12 +177,6 @@ TEST(DataFolderRules, TakeTheFirstRuleThatGivesAFolder) {
        kArgument,
        "stick/"},
       // Rule 2: Data beside the program.
-      {"argument naming no folder: as started without it",
-       {"program/", "program/Data/", "file"},
-       {"{root}missing", "{root}file", "file:///no/such/folder"},
-       {},
-       kBeside,
-       "program/Data/"},
       {"Data beside the program", {"program/", "program/data/"}, {}, {}, kBeside, "program/data/"},
       {"rule 2 wins over rule 3",
        {"program/", "program/Data/", "media/ivan/A/", "media/ivan/A/Data/"},
@@ -289,6 +282,71 @@ TEST(DataFolderRules, TakeTheFirstRuleThatGivesAFolder) {
   }
 }
 
+// A mistyped stick must not lead to the folder beside the program or to the only stick plugged
+// in: that one may hold the original data.
+TEST(DataFolderRules, NeverLookElsewhereThanAtTheNamedFolder) {
+  TempFolder root;
+  Lay(root, {"program/", "program/Data/", "media/ivan/A/Data/", "file", "stick/", "stick/Data/"});
+  const struct {
+    const char* name;
+    std::string argument;
+    std::string folder;   // the choice's folder
+    std::string missing;  // MissingFolder()
+    std::string message;  // MissingFolderMessage()
+    std::string caption;
+  } cases[] = {
+      {"a missing folder", root.PathTo("STIK"), root.PathTo("STIK/"), root.PathTo("STIK"),
+       "нет такой папки: " + root.PathTo("STIK"),
+       root.PathTo("STIK") + " — Корректор USB zrec-файлов"},
+      {"a file", root.PathTo("file"), root.PathTo("file/"), root.PathTo("file"),
+       "нет такой папки: " + root.PathTo("file"),
+       root.PathTo("file") + " — Корректор USB zrec-файлов"},
+      {"a missing URI", "file:///no/such/folder", "/no/such/folder/", "/no/such/folder",
+       "нет такой папки: /no/such/folder", "/no/such/folder — Корректор USB zrec-файлов"},
+      {"a URI of another host", "file://otherhost" + root.PathTo("stick"), "",
+       "file://otherhost" + root.PathTo("stick"),
+       "нет такой папки: file://otherhost" + root.PathTo("stick"),
+       "file://otherhost" + root.PathTo("stick") + " — Корректор USB zrec-файлов"},
+      {"an empty argument", "", "", "", "", "Корректор USB zrec-файлов"},
+      {"a folder that is there", root.PathTo("stick"), root.PathTo("stick/Data/"), "", "",
+       root.PathTo("stick/Data") + " — Корректор USB zrec-файлов"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataFolderPlaces places = PlacesIn(root, {c.argument, root.PathTo("stick")}, {"media/ivan/A"});
+    const DataFolderRules rules(platform::NativeFileSystem(), places);
+    EXPECT_EQ(rules.Choose(), (DataFolderChoice{kArgument, c.folder}));
+    EXPECT_EQ(rules.MissingFolder(), c.missing);
+    EXPECT_EQ(rules.MissingFolderMessage(), c.message);
+    RuledCommand command(platform::NativeFileSystem(), places);
+    EXPECT_EQ(command.Caption(), c.caption);
+    MemoryReportLines lines;
+    command.Run(lines, false);
+    if (c.folder != root.PathTo("stick/Data/")) {
+      EXPECT_EQ(lines.lines(), Names{std::string(kNoDataFolder)});
+    }
+    EXPECT_EQ(command.Caption(), c.caption);
+  }
+}
+
+// A relative path is not taken from "/" when the working folder cannot be had (deleted, or
+// outside the process's root): "Data" would be "/Data/".
+TEST(DataFolderRules, PlaceNoRelativePathWithoutAWorkingFolder) {
+  TempFolder root;
+  Lay(root, {"program/", "program/Data/", "Data/"});
+  DataFolderPlaces places = PlacesIn(root, {"Data"}, {});
+  places.working_folder.clear();
+  const DataFolderRules rules(platform::NativeFileSystem(), places);
+  EXPECT_EQ(rules.Choose(), (DataFolderChoice{kArgument, ""}));
+  EXPECT_EQ(rules.MissingFolderMessage(),
+            "рабочая папка недоступна, относительный путь не найден: Data");
+  RuledCommand command(platform::NativeFileSystem(), places);
+  MemoryReportLines lines;
+  command.Run(lines, true);
+  EXPECT_EQ(lines.lines(), Names{std::string(kNoDataFolder)});
+  EXPECT_EQ(command.Caption(), "Data — Корректор USB zrec-файлов");
+}
+
 TEST(DataFolderRules, ReadTheMountTableOnlyWhenTheFirstRulesGiveNothing) {
   TempFolder root;
   Lay(root, {"stick/", "program/", "program/Data/", "media/ivan/A/Data/"});
@@ -355,6 +413,9 @@ TEST(ArgumentFolder, IsTheFolderPathTheArgumentNames) {
     SCOPED_TRACE(c.argument);
     EXPECT_EQ(ArgumentFolder(c.argument, "/home/ivan/"), c.folder);
   }
+  EXPECT_EQ(ArgumentFolder("stick", ""), std::nullopt);
+  EXPECT_EQ(ArgumentFolder("/media/ivan/STICK", ""), "/media/ivan/STICK/");
+  EXPECT_EQ(ArgumentFolder("file:///media/ivan/STICK", ""), "/media/ivan/STICK/");
 }
 
 TEST(WindowCaptionFor, NamesAFolderFoundAwayFromTheProgram) {

@@ -23,8 +23,10 @@ TEST(UsageReply, AnswersHelpAndVersionOnly) {
   }
   EXPECT_NE(help->find(std::string(kNoDataFolder)), std::string::npos);
 
-  for (const Arguments& none :
-       {Arguments{}, Arguments{"-h", "--helps", "-version", "help"}, Arguments{"/tmp"}}) {
+  EXPECT_EQ(UsageReply({"-V"}), version);
+  EXPECT_EQ(UsageReply({"--check", "-h"}), help);
+  for (const Arguments& none : {Arguments{}, Arguments{"--helps", "-version", "help", "-v"},
+                                Arguments{"/tmp"}, Arguments{"--", "--help"}}) {
     EXPECT_EQ(UsageReply(none), std::nullopt);
   }
 }

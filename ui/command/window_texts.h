@@ -15,6 +15,18 @@ inline constexpr std::string_view kCommandRunningReason = "Идёт провер
 // Shown in the error box when the window cannot be made.
 inline constexpr std::string_view kNoWindowText = "Не удалось создать главное окно";
 
+// What the Linux program writes on its standard error about its command line, each after
+// "zrecfix: " and followed by what it is about.
+inline constexpr std::string_view kUnknownOptionWarning = "неизвестный параметр не учитывается: ";
+inline constexpr std::string_view kFurtherFolderWarning =
+    "берётся только первая папка, эта не учитывается: ";
+inline constexpr std::string_view kUnknownOptionError = "неизвестный параметр: ";
+inline constexpr std::string_view kBothModesError = "--check и --correct нельзя указать вместе";
+inline constexpr std::string_view kUsageHint = "справка: zrecfix --help";
+inline constexpr std::string_view kFolderNotFound = "нет такой папки: ";
+inline constexpr std::string_view kRelativeFolderNotFound =
+    "рабочая папка недоступна, относительный путь не найден: ";
+
 // The Linux program's answer to --help, after its name and version.
 inline constexpr std::string_view kUsageText =
     "Использование: zrecfix [ПАПКА]\n"

@@ -85,10 +85,11 @@ class TMainFormCaptionTest : public QObject {
                        "%D0%9C%D0%BE%D1%8F%20%D1%84%D0%BB%D0%B5%D1%88%D0%BA%D0%B0"}
         << QStringList{} << named("Моя флешка/Data") << named("Моя флешка/Data")
         << Lines{"Нет USB zrec-файлов"};
-    QTest::newRow("argument naming no folder: Data beside the program, the caption alone")
-        << QStringList{"program/", "program/Data/", "program/Data/00001-010124-000000.zrec"}
-        << QStringList{kRoot + "missing", "--check"} << QStringList{} << kCaption << kCaption
-        << three_errors;
+    QTest::newRow("argument naming no folder: no Data folder, the caption names the argument")
+        << QStringList{"program/", "program/Data/", "program/Data/00001-010124-000000.zrec",
+                       "media/ivan/A/Data/"}
+        << QStringList{kRoot + "missing"} << QStringList{"media/ivan/A"} << named("missing")
+        << named("missing") << no_folder;
     QTest::newRow("Data beside the program wins over a volume")
         << QStringList{"program/", "program/Data/", "media/ivan/A/Data/"} << QStringList{}
         << QStringList{"media/ivan/A"} << kCaption << kCaption << Lines{"Нет USB zrec-файлов"};
