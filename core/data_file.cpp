@@ -47,7 +47,10 @@ class FilePass {
                              ? HandleRecords(first, buffer_.data(), count)
                              : ReadOneByOne(first, count);
       if (error < 0) return error;
-      if (progress_) progress_->RecordsDone(first + count, records);
+      if (!progress_) continue;
+      progress_->RecordsDone(first + count, records);
+      // A stop leaves the file as a kill between two blocks would, which the pass allows for.
+      if (first + count < records && progress_->StopWanted()) return ErrStopped;
     }
     return damaged_;
   }

@@ -10,6 +10,7 @@ int ExitStatusOf(const CommandOutcome& outcome, bool check_only) {
   if (scan.files.failed > 0 || scan.read != FolderRead::Whole || !scan.found) {
     status |= kExitNotChecked;
   }
+  if (scan.stopped) status |= kExitStopped;
   return status;
 }
 

@@ -16,7 +16,8 @@ inline constexpr int kExitStopped = 32;     // stopped by the user
 // The status of one command that met `outcome`: kExitRepaired or, with `check_only`,
 // kExitDamagedLeft when a file held damaged records; kExitNotChecked when a file ended in an
 // error, the listing stopped short, or there was nothing to check (no Data folder, no data file
-// in it); kExitStopped when the user stopped the scan. 0 when every file read "ok".
+// in it); kExitStopped when the user stopped the scan (a stopped file counts in no other bit).
+// 0 when every file read "ok".
 int ExitStatusOf(const CommandOutcome& outcome, bool check_only);
 
 }  // namespace zrecfix

@@ -5,8 +5,9 @@
 namespace zrecfix {
 namespace {
 
-CommandOutcome Outcome(bool found, FolderRead read, FileTally files) {
+CommandOutcome Outcome(bool found, FolderRead read, FileTally files, bool stopped = false) {
   CommandOutcome outcome;
+  outcome.scan.stopped = stopped;
   outcome.data_folder = true;
   outcome.scan.found = found;
   outcome.scan.read = read;
@@ -32,6 +33,10 @@ TEST(ExitStatusOf, OrsTheBitsOfWhatTheCommandMet) {
       {"no data file", Outcome(false, kWhole, {}), 8, 8},
       {"data files that all failed", Outcome(true, kWhole, {0, 0, 2}), 8, 8},
       {"no Data folder", CommandOutcome{}, 8, 8},
+      {"stopped", Outcome(true, kWhole, {1, 0, 0}, true), 32, 32},
+      {"stopped before any file", Outcome(true, kWhole, {}, true), 32, 32},
+      {"stopped after damage", Outcome(true, kWhole, {0, 1, 0}, true), 36, 33},
+      {"stopped after a file error", Outcome(true, kWhole, {0, 0, 1}, true), 40, 40},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
