@@ -27,6 +27,14 @@ inline constexpr std::string_view kFolderNotFound = "нет такой папк�
 inline constexpr std::string_view kRelativeFolderNotFound =
     "рабочая папка недоступна, относительный путь не найден: ";
 
+// The terminal mode's notices on standard error: at the first stop signal, after a stopped
+// command, and when the command could not run at all.
+inline constexpr std::string_view kStoppingNotice =
+    "остановка после текущего блока файла; ещё раз — выход сразу";
+inline constexpr std::string_view kStoppedNotice =
+    "остановлено: прерванный файл и файлы после него не проверены до конца";
+inline constexpr std::string_view kNoCommandText = "команду не удалось выполнить";
+
 // The Linux program's answer to --help, after its name and version.
 inline constexpr std::string_view kUsageText =
     "Использование: zrecfix [ПАПКА]\n"

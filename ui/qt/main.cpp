@@ -1,6 +1,7 @@
 // The program entry: --help and --version answered without any window; warnings about the
-// command line on standard error; else the application object, the one window, the event loop.
-// Exit code 0 on every path.
+// command line on standard error; --check and --correct run in the terminal, with an exit status
+// of what they met; else the application object, the one window, the event loop, and exit code
+// 0 on every path.
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "ui/command/command_line.h"
 #include "ui/command/program_places.h"
 #include "ui/command/ruled_command.h"
+#include "ui/command/terminal_mode.h"
 #include "ui/command/usage.h"
 #include "ui/qt/error_box.h"
 #include "ui/qt/main_form.h"
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
   const zrecfix::CommandLine command_line = zrecfix::ParseCommandLine(arguments);
   for (const std::string& message : zrecfix::CommandLineMessages(command_line)) {
     SayOnStandardError(message);
+  }
+  // Also before any Qt: the terminal mode must work where there is no display at all.
+  if (zrecfix::WantsTerminal(command_line)) {
+    return zrecfix::RunInTerminal(command_line, argc, argv);
   }
 
   // The command line is the program's own (where its Data folder is): Qt is given the program's

@@ -31,7 +31,7 @@ class TProgramTest : public QObject {
   void closesWithExitCodeZero_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no arguments") << QStringList{};
-    QTest::newRow("arguments of its own kind") << QStringList{"--check", "Data", "/tmp"};
+    QTest::newRow("folders and an unknown option") << QStringList{"--bogus", "Data", "/tmp"};
     // Were these passed on to Qt, there would be no such platform and no window.
     QTest::newRow("Qt's own options") << QStringList{"-platform", "no-such-platform", "-reverse"};
   }
