@@ -71,6 +71,20 @@ TEST(IsBlockDevice, LooksOnlyUnderDev) {
   }
 }
 
+// A field of findmnt's raw output with its escapes "\xHH" turned back into bytes.
+std::string FindmntUnescaped(const std::string& field) {
+  std::string text;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field.compare(i, 2, "\\x") == 0 && i + 3 < field.size()) {
+      text += static_cast<char>(std::stoi(field.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else {
+      text += field[i];
+    }
+  }
+  return text;
+}
+
 // findmnt (util-linux) reads the same table its own way; its device test is the C++ library's.
 TEST(MountPoints, AreTheMountsOnADeviceThatFindmntLists) {
   std::FILE* findmnt = ::popen("findmnt -rn --nofsroot -o TARGET,FSTYPE,SOURCE", "r");
@@ -81,6 +95,8 @@ TEST(MountPoints, AreTheMountsOnADeviceThatFindmntLists) {
     std::istringstream fields(line);
     std::string target, type, source;
     fields >> target >> type >> source;
+    target = FindmntUnescaped(target);
+    source = FindmntUnescaped(source);
     std::error_code error;
     if (type == "fuseblk" || (source.rfind("/dev/", 0) == 0 &&
                               std::filesystem::is_block_file(testing::PathOf(source), error))) {
