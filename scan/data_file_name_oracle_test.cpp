@@ -37,8 +37,7 @@ TEST(ParseDataFileNameOracle, AgreesWithTheCLibraryOnMutatedNames) {
   for (int round = 0; round < 300000; ++round) {
     std::string name = RandomCanonicalName(random);
     const int mutations = static_cast<int>(random() % 4);
-    for (int m = 0; m < mutations; ++m)
-      name[random() % name.size()] = alphabet[random() % alphabet.size()];
+    for (int m = 0; m < mutations; ++m) name[random() % name.size()] = alphabet[random() % alphabet.size()];
     DataFileName parsed;
     accepted += ParseDataFileName(name, parsed) ? 1 : 0;
     ExpectSameAsOracle(name);

@@ -47,20 +47,22 @@ const char* const kReject[] = {
     "0001-010120-120000.zrec",    // 23 characters
     "000001-010120-120000.zrec",  // 25 characters
     "0000a-010120-120000.zrec",   // a letter in a digit position
-    "00001-01a120-120000.zrec",       "00001-010120-1200a0.zrec",
-    "0001 -010120-120000.zrec",        // a blank after the number: the hyphen meets it
-    "00001--10120-120000.zrec",        // day -1 wraps to 65535
-    "00001-01-120-120000.zrec",        // month -1
-    "00001--00120-120000.zrec",        // day -0 is 0
-    "00001-01-020-120000.zrec",        // month -0 is 0
-    "00001-010120--10000.zrec",        // hour -1
-    "00001-010120-12-100.zrec",        // minute -1
-    "00001-010120-1200-1.zrec",        // second -1
+    "00001-01a120-120000.zrec",
+    "00001-010120-1200a0.zrec",
+    "0001 -010120-120000.zrec",   // a blank after the number: the hyphen meets it
+    "00001--10120-120000.zrec",   // day -1 wraps to 65535
+    "00001-01-120-120000.zrec",   // month -1
+    "00001--00120-120000.zrec",   // day -0 is 0
+    "00001-01-020-120000.zrec",   // month -0 is 0
+    "00001-010120--10000.zrec",   // hour -1
+    "00001-010120-12-100.zrec",   // minute -1
+    "00001-010120-1200-1.zrec",   // second -1
     "000\xd0\x91-010120-120000.zrec",  // a letter outside ASCII
     "00001-010120-120000.zre\xc3",
-    "00001-010120-120000-zrec",  // no dot
-    "+-001-010120-120000.zrec",  // a sign without a digit
-    "00001-010120-120000. rec",       "",
+    "00001-010120-120000-zrec",   // no dot
+    "+-001-010120-120000.zrec",   // a sign without a digit
+    "00001-010120-120000. rec",
+    "",
 };
 
 TEST(ParseDataFileName, Accepts) {

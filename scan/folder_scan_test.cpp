@@ -71,17 +71,9 @@ TEST(ProcessFolder, AMissingFolderFindsNothing) {
 
 TEST(ProcessFolder, EachCountGetsItsPluralForm) {
   const std::pair<std::size_t, const char*> counts[] = {
-      {0, "ok"},
-      {1, " 1 ошибка"},
-      {2, " 2 ошибки"},
-      {5, " 5 ошибок"},
-      {11, " 11 ошибок"},
-      {21, " 21 ошибка"},
-      {22, " 22 ошибки"},
-      {104, " 104 ошибки"},
-      {111, " 111 ошибок"},
-      {112, " 112 ошибок"},
-      {1001, " 1001 ошибка"},
+      {0, "ok"},          {1, " 1 ошибка"},     {2, " 2 ошибки"},     {5, " 5 ошибок"},
+      {11, " 11 ошибок"}, {21, " 21 ошибка"},   {22, " 22 ошибки"},   {104, " 104 ошибки"},
+      {111, " 111 ошибок"}, {112, " 112 ошибок"}, {1001, " 1001 ошибка"},
   };
   for (auto [damaged, outcome] : counts) {
     TempFolder folder;
@@ -103,17 +95,16 @@ TEST(ProcessFolder, CorrectRepairsEveryDataFileAndOnlyThose) {
 
   Scan check = ScanOf(folder.FolderPath(), true);
   EXPECT_TRUE(check.found);
-  EXPECT_EQ(Sorted(check.lines),
-            (std::vector<std::string>{"00001-010120-120000.zrec" + kEll + " 3 ошибки",
-                                      "00002-010120-120000.ZREC" + kEll + " 3 ошибки"}));
+  EXPECT_EQ(Sorted(check.lines), (std::vector<std::string>{
+                                     "00001-010120-120000.zrec" + kEll + " 3 ошибки",
+                                     "00002-010120-120000.ZREC" + kEll + " 3 ошибки"}));
   EXPECT_EQ(ReadAll(folder.PathTo("00001-010120-120000.zrec")), damaged);
 
   Scan correct = ScanOf(folder.FolderPath(), false);
   EXPECT_EQ(Sorted(correct.lines), Sorted(check.lines));
   Scan again = ScanOf(folder.FolderPath(), true);
-  EXPECT_EQ(Sorted(again.lines),
-            (std::vector<std::string>{"00001-010120-120000.zrec" + kEll + "ok",
-                                      "00002-010120-120000.ZREC" + kEll + "ok"}));
+  EXPECT_EQ(Sorted(again.lines), (std::vector<std::string>{"00001-010120-120000.zrec" + kEll + "ok",
+                                                           "00002-010120-120000.ZREC" + kEll + "ok"}));
   EXPECT_EQ(ReadAll(folder.PathTo("00000-010120-120000.zrec")), damaged);
   EXPECT_EQ(ReadAll(folder.PathTo("notes.zrec")), damaged);
 }
@@ -145,8 +136,7 @@ TEST(ProcessFolder, ASubfolderNamedLikeADataFileIsNoAccessButFound) {
   std::filesystem::create_directory(folder.path() / "00001-010120-120000.zrec");
   Scan scan = ScanOf(folder.FolderPath(), false);
   EXPECT_TRUE(scan.found);
-  EXPECT_EQ(scan.lines,
-            std::vector<std::string>{"00001-010120-120000.zrec" + kEll + " Нет доступа"});
+  EXPECT_EQ(scan.lines, std::vector<std::string>{"00001-010120-120000.zrec" + kEll + " Нет доступа"});
 }
 
 TEST(ProcessFolder, AReadOrWriteErrorAfterRepairsShowsOnlyTheErrorText) {
@@ -154,7 +144,7 @@ TEST(ProcessFolder, AReadOrWriteErrorAfterRepairsShowsOnlyTheErrorText) {
   read_fault.fail_read_at_record = 200;
   write_fault.fail_write_number = 2;
   const std::pair<testing::Faults, const char*> cases[] = {{read_fault, " Ошибка чтения"},
-                                                           {write_fault, " Ошибка записи"}};
+                                                          {write_fault, " Ошибка записи"}};
   for (const auto& [faults, outcome] : cases) {
     TempFolder folder;
     // Repairs in two pages of the file with a clean page between, so they go out in two writes.
@@ -185,7 +175,7 @@ TEST(ProcessFolder, ShowsTheNameAndEllipsisWhileTheFileIsWorkedOn) {
   testing::RecordedLines lines;  // to see each line appear before its file is done
   ProcessFolder(folder.FolderPath(), lines, true);
   EXPECT_EQ(Sorted(lines.appended), (std::vector<std::string>{"00001-010120-120000.zrec" + kEll,
-                                                              "00002-010120-120000.zrec" + kEll}));
+                                                             "00002-010120-120000.zrec" + kEll}));
   EXPECT_EQ(lines.lines().size(), 2u);
 }
 

@@ -1,12 +1,13 @@
 // Entries only POSIX folders hold, or only POSIX lets a test make: links, FIFOs, sockets, names
 // that are no UTF-8, entries without rights, and a folder of very many entries.
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
@@ -119,9 +120,9 @@ TEST(HostileFolderPosix, AFifoAndASocketAreNoAccessAndNothingHangs) {
   ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ASSERT_EQ(::listen(sock, 1), 0);
   for (bool check_only : {true, false}) {
-    EXPECT_EQ(Scan(folder, check_only),
-              (std::vector<std::string>{"00001-010120-120000.zrec" + kEll + " Нет доступа",
-                                        "00002-010120-120000.zrec" + kEll + " Нет доступа"}));
+    EXPECT_EQ(Scan(folder, check_only), (std::vector<std::string>{
+                                             "00001-010120-120000.zrec" + kEll + " Нет доступа",
+                                             "00002-010120-120000.zrec" + kEll + " Нет доступа"}));
   }
   ::close(sock);
 }
@@ -180,9 +181,9 @@ TEST(HostileFolderPosix, AFolderOfAHundredThousandEntriesWithAFewDataFiles) {
   }
   folder.Write("00007-010120-120000.zrec", MakeFile({Kind::Damaged}));
   folder.Write("00008-010120-120000.zrec", MakeFile({Kind::Good}));
-  EXPECT_EQ(Scan(folder, false),
-            (std::vector<std::string>{"00007-010120-120000.zrec" + kEll + " 1 ошибка",
-                                      "00008-010120-120000.zrec" + kEll + "ok"}));
+  EXPECT_EQ(Scan(folder, false), (std::vector<std::string>{
+                                     "00007-010120-120000.zrec" + kEll + " 1 ошибка",
+                                     "00008-010120-120000.zrec" + kEll + "ok"}));
 }
 
 }  // namespace

@@ -36,10 +36,9 @@ TEST(HostileFolder, OnlyNamesThatPassTheTestGetALine) {
   TempFolder folder;
   const char* const passing[] = {" 0001-010120-120000.zrec", "+0001-010120-120000.zrec",
                                  "00001-1 1 20-120000.zrec", "00001-0101-1-120000.zrec"};
-  const char* const failing[] = {
-      "0001-010120-120000.zrec",        "000001-010120-120000.zrec",
-      "0001 -010120-120000.zrec",       "-0001-010120-120000.zrec",
-      "0000\xd0\x91-10120-120000.zrec", "00001-010120-1200\xc3\xa9.zrec"};
+  const char* const failing[] = {"0001-010120-120000.zrec", "000001-010120-120000.zrec",
+                                 "0001 -010120-120000.zrec", "-0001-010120-120000.zrec",
+                                 "0000\xd0\x91-10120-120000.zrec", "00001-010120-1200\xc3\xa9.zrec"};
   for (const char* name : passing) folder.Write(name, MakeFile({Kind::Damaged}));
   for (const char* name : failing) folder.Write(name, MakeFile({Kind::Damaged}));
   MemoryReportLines lines;
@@ -62,8 +61,7 @@ TEST(HostileFolder, AFileRemovedBeforeItsOpenIsNoAccess) {
     std::filesystem::remove(testing::PathOf(path));
   };
   testing::FaultyFileSystem file_system(changes);
-  EXPECT_EQ(CorrectScan(file_system, folder),
-            std::vector<std::string>{kName + kEll + " Нет доступа"});
+  EXPECT_EQ(CorrectScan(file_system, folder), std::vector<std::string>{kName + kEll + " Нет доступа"});
   EXPECT_FALSE(std::filesystem::exists(folder.path() / kName));  // not made again
 }
 

@@ -1,8 +1,9 @@
 // The scan against what Windows adds: file attributes, reparse points and share modes of other
 // openers.
-#include <gtest/gtest.h>
 #include <windows.h>
 #include <winioctl.h>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
@@ -29,8 +30,7 @@ TEST(HostileFolderWin32, HiddenAndSystemDataFilesAreListedLikeAnyOther) {
                                    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
   MemoryReportLines lines;
   EXPECT_TRUE(ProcessFolder(folder.FolderPath(), lines, false).found);
-  EXPECT_EQ(lines.lines(),
-            std::vector<std::string>{"00001-010120-120000.zrec" + kEll + " 1 ошибка"});
+  EXPECT_EQ(lines.lines(), std::vector<std::string>{"00001-010120-120000.zrec" + kEll + " 1 ошибка"});
 }
 
 TEST(HostileFolderWin32, AnotherProcessWritingTheFileIsNoAccess) {
@@ -43,8 +43,7 @@ TEST(HostileFolderWin32, AnotherProcessWritingTheFileIsNoAccess) {
   MemoryReportLines lines;
   ProcessFolder(folder.FolderPath(), lines, false);
   ::CloseHandle(writer);
-  EXPECT_EQ(lines.lines(),
-            std::vector<std::string>{"00001-010120-120000.zrec" + kEll + " Нет доступа"});
+  EXPECT_EQ(lines.lines(), std::vector<std::string>{"00001-010120-120000.zrec" + kEll + " Нет доступа"});
   EXPECT_EQ(testing::ReadAll(path), MakeFile({Kind::Damaged}));
 }
 
