@@ -109,11 +109,20 @@ else()
     COMMAND ${ZRECFIX_GZIP} -9nf ${deb_doc}/zrecfix.1
     DEPENDS ${deb_doc}/man/zrecfix.1
     COMMENT "Compressing the manual page" VERBATIM)
+  # The Russian manual page, for the users the program speaks to; man picks it by the locale.
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/man/ru/zrecfix.1.in ${deb_doc}/man/ru/zrecfix.1
+                 @ONLY)
+  add_custom_command(OUTPUT ${deb_doc}/ru/zrecfix.1.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${deb_doc}/man/ru/zrecfix.1 ${deb_doc}/ru/zrecfix.1
+    COMMAND ${ZRECFIX_GZIP} -9nf ${deb_doc}/ru/zrecfix.1
+    DEPENDS ${deb_doc}/man/ru/zrecfix.1
+    COMMENT "Compressing the Russian manual page" VERBATIM)
   add_custom_target(zrecfix_deb_doc ALL
     DEPENDS ${deb_doc}/copyright ${deb_doc}/changelog.gz ${deb_doc}/zrecfix.1.gz
-            ${ZRECFIX_METAINFO})
+            ${ZRECFIX_METAINFO} ${deb_doc}/ru/zrecfix.1.gz)
   install(FILES ${deb_doc}/copyright ${deb_doc}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES ${deb_doc}/zrecfix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${deb_doc}/ru/zrecfix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

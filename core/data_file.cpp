@@ -52,7 +52,10 @@ class FilePass {
                            : ReadOneByOne(next.first, next.count, next.data);
       }
       if (error < 0) return error;
-      if (progress_) progress_->RecordsDone(next.first + next.count, records);
+      if (!progress_) continue;
+      progress_->RecordsDone(next.first + next.count, records);
+      // A stop leaves the file as a kill between two blocks would, which the pass allows for.
+      if (next.first + next.count < records && progress_->StopWanted()) return ErrStopped;
     }
     return damaged_;
   }

@@ -17,6 +17,7 @@ using FileResult = std::int64_t;
 inline constexpr FileResult ErrNoAccess = -1;  // the file cannot be opened in the mode asked for
 inline constexpr FileResult ErrRead = -2;      // a read failed or brought less than a record
 inline constexpr FileResult ErrWrite = -3;     // a repair did not reach the file or the device
+inline constexpr FileResult ErrStopped = -4;   // the user stopped the pass between two blocks
 
 // The pass reads and classifies this many records (1 MiB) at a time; a file holds its buffers at
 // the size of the file or of one block, whichever is smaller, however large the file.
@@ -29,7 +30,8 @@ inline constexpr std::size_t kPassBlockRecords = 65536;
 // found shorter than the end of a repair about to be written (cut by someone else during the
 // pass) ends it with ErrWrite, and nothing is written past its new end. With `check_only` the
 // file is opened for reading only.
-// Unless `progress` is null, tells it after each block how many records are done.
+// Unless `progress` is null, tells it after each block how many records are done, and ends with
+// ErrStopped after a block that is not the last when it asks for a stop (FileProgress).
 FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
                            bool check_only, FileProgress* progress = nullptr);
 

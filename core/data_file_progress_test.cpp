@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,58 @@ TEST(ProcessDataFileProgress, StopsShortOfTheTotalWhenAReadFails) {
   ASSERT_FALSE(progress.calls.empty());
   for (const auto& [done, total] : progress.calls) EXPECT_LE(done, 2 * B);
   EXPECT_EQ(progress.calls.back().first, 2 * B);
+}
+
+// Asks for a stop once `after` blocks are done.
+class StoppingProgress final : public FileProgress {
+ public:
+  explicit StoppingProgress(int after) : after_(after) {}
+  void RecordsDone(std::uint64_t, std::uint64_t) override { ++blocks; }
+  bool StopWanted() override {
+    ++asked;
+    return blocks >= after_;
+  }
+  int blocks = 0, asked = 0;
+
+ private:
+  const int after_;
+};
+
+TEST(ProcessDataFileProgress, AStopEndsThePassAfterTheBlockInHand) {
+  constexpr std::size_t B = kPassBlockRecords;
+  std::vector<Kind> kinds(3 * B + 5, Kind::Good);
+  for (std::size_t i = 3; i < kinds.size(); i += B / 4) kinds[i] = Kind::Damaged;
+  const testing::Bytes original = testing::MakeFile(kinds);
+  const testing::Bytes repaired = testing::RepairedFile(kinds);
+  const std::size_t block_bytes = B * 16;
+  for (bool check_only : {true, false}) {
+    SCOPED_TRACE(check_only ? "check" : "correct");
+    TempFolder folder;
+    const std::string path = folder.Write("stop.zrec", original);
+    StoppingProgress progress(1);
+    EXPECT_EQ(ProcessDataFile(platform::NativeFileSystem(), path, check_only, &progress),
+              ErrStopped);
+    EXPECT_EQ(progress.blocks, 1);
+    const testing::Bytes now = testing::ReadAll(path);
+    ASSERT_EQ(now.size(), original.size());
+    // The first block as the mode leaves it, the rest as it was.
+    const testing::Bytes& first = check_only ? original : repaired;
+    EXPECT_TRUE(std::equal(now.begin(), now.begin() + block_bytes, first.begin()));
+    EXPECT_TRUE(std::equal(now.begin() + block_bytes, now.end(), original.begin() + block_bytes));
+  }
+}
+
+TEST(ProcessDataFileProgress, AStopAskedAtTheLastBlockIsNoStop) {
+  for (std::size_t records : {std::size_t{1}, kPassBlockRecords, 2 * kPassBlockRecords + 1}) {
+    TempFolder folder;
+    const std::string path = FileOfRecords(folder, records);
+    StoppingProgress progress(0);
+    EXPECT_EQ(
+        ProcessDataFile(platform::NativeFileSystem(), path, false, &progress),
+        records > kPassBlockRecords ? ErrStopped : static_cast<FileResult>((records + 6) / 7));
+    // Never asked after the last block: a pass that is done is done.
+    EXPECT_EQ(progress.asked, records > kPassBlockRecords ? 1 : 0) << records;
+  }
 }
 
 TEST(ProcessDataFileProgress, NoObserverIsFine) {

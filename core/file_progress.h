@@ -13,6 +13,11 @@ class FileProgress {
  public:
   virtual ~FileProgress() = default;
   virtual void RecordsDone(std::uint64_t done, std::uint64_t total) = 0;
+
+  // Asked right after each RecordsDone that leaves records still to do: true ends the pass
+  // there with ErrStopped, as a kill between two blocks would, its repairs so far flushed. The
+  // default never stops.
+  virtual bool StopWanted() { return false; }
 };
 
 }  // namespace zrecfix

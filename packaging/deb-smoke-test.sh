@@ -32,7 +32,8 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libc6 libstd
 done
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/zrecfix ./usr/share/applications/zrecfix.desktop \
-    ./usr/share/icons/hicolor/48x48/apps/zrecfix.png ./usr/share/doc/zrecfix/user-guide.ru.md; do
+    ./usr/share/icons/hicolor/48x48/apps/zrecfix.png ./usr/share/doc/zrecfix/user-guide.ru.md \
+    ./usr/share/man/man1/zrecfix.1.gz ./usr/share/man/ru/man1/zrecfix.1.gz; do
   printf '%s\n' "$contents" | grep -q " $file\$" || fail "the package lacks $file"
 done
 # The program is offered for folders ("Open with"), never made their default application.
@@ -121,14 +122,19 @@ mkdir "$stick" "$stick/Data"
 : >"$stick/Data/00001-010124-120000.zrec"
 (cd / && QT_QPA_PLATFORM=xcb exec zrecfix "$stick") &
 program_pid=$!
-wait_for window_titled "$caption — $stick/Data" ||
-  fail "the program started on a folder showed no window \"$caption — $stick/Data\""
+wait_for window_titled "$stick/Data — $caption" ||
+  fail "the program started on a folder showed no window \"$stick/Data — $caption\""
 window=$(program_window)
 # A click on "Проверить", which stands 268 to 293 pixels down, its centre 156 pixels across.
 xdotool mousemove --window "$window" 156 280 click 1
 wait_for report_is '00001-010124-120000.zrec…ok' ||
   fail "the program started on a folder did not report on its Data folder"
 stop_program
+# As over SSH: no display, the report on standard output, the outcome in the exit status.
+status=0
+out=$(env -u DISPLAY QT_QPA_PLATFORM=xcb zrecfix --check "$stick") || status=$?
+[ "$out" = '00001-010124-120000.zrec…ok' ] && [ "$status" -eq 0 ] ||
+  fail "zrecfix --check without a display printed \"$out\" and ended with $status"
 rm -r "$stick"
 
 # Offscreen: a copy beside a Data folder, as the user guide tells.

@@ -28,7 +28,7 @@ std::vector<std::string> WindowTexts() {
                                     std::string(kWindowCaption), std::string(kCheckButtonText),
                                     std::string(kCorrectButtonText)};
   for (FileResult result : {FileResult{0}, FileResult{1}, FileResult{3}, FileResult{5},
-                            FileResult{21}, ErrNoAccess, ErrRead, ErrWrite}) {
+                            FileResult{21}, ErrNoAccess, ErrRead, ErrWrite, ErrStopped}) {
     texts.push_back(std::string(kEllipsis) + OutcomeText(result));
   }
   return texts;

@@ -2,6 +2,7 @@
 // the Data folder where Linux users keep it. Built on Linux only (CMake picks the source).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,23 @@ std::string UserName();
 // line without a mount point field is passed over.
 std::vector<std::string> MountPointsIn(std::string_view mountinfo);
 
-// The mount points that this process sees now, read from /proc/self/mountinfo; empty when it
-// cannot be read.
+// Whether the mount source `source` (as mountinfo names it) is a block device.
+using BlockDeviceTest = std::function<bool(const std::string& source)>;
+
+// The mount points of `mountinfo` (as MountPointsIn) whose source is a block device by
+// `is_block_device`, or whose file system type is "fuseblk" (exFAT and NTFS drivers in user space
+// mount so): the volumes a stick can hold. Network mounts and other FUSE mounts are left out, so
+// that nobody looks into a mount that may never answer. A line without the type and source
+// fields is passed over.
+std::vector<std::string> DeviceMountPointsIn(std::string_view mountinfo,
+                                             const BlockDeviceTest& is_block_device);
+
+// Whether `source` is a block device node: an absolute path under /dev/ that leads to one. Any
+// other source is not looked at, so the test never touches a mounted file system.
+bool IsBlockDevice(const std::string& source);
+
+// The device mount points (DeviceMountPointsIn, IsBlockDevice) that this process sees now, read
+// from /proc/self/mountinfo; empty when it cannot be read.
 std::vector<std::string> MountPoints();
 
 }  // namespace zrecfix::platform

@@ -10,6 +10,7 @@ namespace zrecfix {
 namespace {
 
 void Count(FileResult result, FileTally& files) {
+  if (result == ErrStopped) return;
   if (result < 0) {
     ++files.failed;
   } else if (result > 0) {
@@ -33,6 +34,10 @@ FolderScan ProcessFolder(platform::FileSystem& file_system, const std::string& f
     DataFileName parsed;
     if (!ParseDataFileName(name, parsed)) continue;
     scan.found = true;
+    if (lines.StopWanted()) {
+      scan.stopped = true;
+      break;
+    }
     // The line shows the name while the file is worked on, then gets its outcome.
     const std::string base = name + std::string(kEllipsis);
     lines.Append(base);
@@ -45,6 +50,10 @@ FolderScan ProcessFolder(platform::FileSystem& file_system, const std::string& f
     lines.Replace(last, before + OutcomeText(result));
     if (progress.shown()) lines.ShowProgress(-1);
     Count(result, scan.files);
+    if (result == ErrStopped) {
+      scan.stopped = true;
+      break;
+    }
   }
   return scan;
 }

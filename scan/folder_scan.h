@@ -27,7 +27,8 @@ struct FileTally {
 struct FolderScan {
   bool found = false;  // a listed name passed the name test, whatever became of the file
   FolderRead read = FolderRead::Whole;
-  FileTally files;
+  FileTally files;       // a file stopped part-way counts in none
+  bool stopped = false;  // the user stopped the scan; the files after the last line were not met
 };
 
 // Lists `folder_path` (which ends with the path separator) with the data-file pattern, and for
@@ -37,7 +38,9 @@ struct FolderScan {
 // and the files by outcome; a listing that does not start finds none and writes nothing. Never
 // clears `lines`. A file that takes long shows its progress in its line meanwhile (ProgressLine,
 // timed by `now`); its outcome then follows the name and the ellipsis all the same, and
-// ShowProgress(-1) tells that no progress shows any more.
+// ShowProgress(-1) tells that no progress shows any more. When ReportLines::StopWanted says so,
+// the file in hand ends at its next block boundary with ErrStopped in its line and no further
+// data file is begun.
 FolderScan ProcessFolder(platform::FileSystem& file_system, const std::string& folder_path,
                          ReportLines& lines, bool check_only,
                          const SteadyNow& now = SystemSteadyNow());

@@ -88,5 +88,79 @@ TEST(ProcessFolderProgress, QuickFilesReadAsBefore) {
   }
 }
 
+// A report whose user asks for a stop from its `stop_at`-th question on (from 1; 0 never).
+class StoppingLines final : public ReportLines {
+ public:
+  explicit StoppingLines(int stop_at) : stop_at_(stop_at) {}
+  void Clear() override { lines_.Clear(); }
+  void Append(const std::string& line) override { lines_.Append(line); }
+  std::size_t Count() override { return lines_.Count(); }
+  std::string Line(std::size_t index) override { return lines_.Line(index); }
+  void Replace(std::size_t index, const std::string& line) override { lines_.Replace(index, line); }
+  bool StopWanted() override { return stop_at_ > 0 && ++asked_ >= stop_at_; }
+  const std::vector<std::string>& lines() const { return lines_.lines(); }
+
+ private:
+  MemoryReportLines lines_;
+  const int stop_at_;
+  int asked_ = 0;
+};
+
+TEST(ProcessFolderStop, EndsTheFileInHandAtABlockAndBeginsNoOther) {
+  const std::size_t large = 2 * kPassBlockRecords + 1;  // three blocks
+  const std::string stopped = kBase + std::string(kOutcomeStopped);
+  const struct {
+    const char* name;
+    std::vector<std::size_t> files;  // records of each file
+    int stop_at;
+    std::vector<std::string> lines;
+    bool stopped;
+    FileTally tally;
+  } cases[] = {
+      // Asked before the file, then after its first block.
+      {"in a large file", {large}, 2, {stopped}, true, {}},
+      {"before the first file", {large}, 1, {}, true, {}},
+      // A file of one block is done when it is asked after.
+      {"asked only after the last block", {1}, 2, {kBase + Outcome(1)}, false, {0, 1, 0}},
+      {"never", {large}, 0, {kBase + Outcome(large)}, false, {0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    for (bool check_only : {true, false}) {
+      SCOPED_TRACE(c.name);
+      TempFolder folder;
+      for (std::size_t records : c.files) {
+        std::vector<Kind> kinds(records, Kind::Good);
+        for (std::size_t i = 0; i < records; i += 10) kinds[i] = Kind::Damaged;
+        folder.Write(kName, testing::MakeFile(kinds));
+      }
+      StoppingLines lines(c.stop_at);
+      const FolderScan scan = ProcessFolder(folder.FolderPath(), lines, check_only);
+      EXPECT_EQ(lines.lines(), c.lines);
+      EXPECT_TRUE(scan.found);
+      EXPECT_EQ(scan.stopped, c.stopped);
+      EXPECT_EQ(scan.read, FolderRead::Whole);
+      EXPECT_EQ(scan.files.ok, c.tally.ok);
+      EXPECT_EQ(scan.files.damaged, c.tally.damaged);
+      EXPECT_EQ(scan.files.failed, c.tally.failed);
+    }
+  }
+}
+
+// Two files: whichever the listing gives first is done, the other never begun.
+TEST(ProcessFolderStop, BeginsNoFileAfterTheStop) {
+  TempFolder folder;
+  const std::vector<std::string> names = {"00001-010120-120000.zrec", "00002-010120-120000.zrec"};
+  for (const std::string& name : names) folder.Write(name, testing::MakeFile({Kind::Good}));
+  StoppingLines lines(2);
+  const FolderScan scan = ProcessFolder(folder.FolderPath(), lines, false);
+  ASSERT_EQ(lines.lines().size(), 1u);
+  const std::string& line = lines.lines()[0];
+  EXPECT_TRUE(line == names[0] + std::string(kEllipsis) + "ok" ||
+              line == names[1] + std::string(kEllipsis) + "ok")
+      << line;
+  EXPECT_TRUE(scan.stopped);
+  EXPECT_EQ(scan.files.ok, 1);
+}
+
 }  // namespace
 }  // namespace zrecfix

@@ -38,6 +38,9 @@ class ProgressLine final : public FileProgress {
 
   void RecordsDone(std::uint64_t done, std::uint64_t total) override;
 
+  // The report's ReportLines::StopWanted.
+  bool StopWanted() override { return lines_.StopWanted(); }
+
   // Whether the line has shown a percentage; if so it no longer reads `base`.
   bool shown() const { return percent_ >= 0; }
 

@@ -30,6 +30,11 @@ class ReportLines {
   // the line (a taskbar button); the default does nothing. Wrappers that carry calls over to the
   // main thread carry this one too.
   virtual void ShowProgress([[maybe_unused]] int percent) {}
+
+  // Whether the user has asked the command to stop: the scan then ends the file in hand at its
+  // next block boundary and begins no other. Asked on the scan's thread, once per block; for
+  // programs that can be stopped (the terminal), so the default never stops and costs nothing.
+  virtual bool StopWanted() { return false; }
 };
 
 // Lines kept in memory, for callers without a window.

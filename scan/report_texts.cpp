@@ -18,6 +18,8 @@ std::string OutcomeText(FileResult result) {
       return std::string(kOutcomeReadError);
     case ErrWrite:
       return std::string(kOutcomeWriteError);
+    case ErrStopped:
+      return std::string(kOutcomeStopped);
     default:
       break;
   }

@@ -16,6 +16,8 @@ inline constexpr std::string_view kOutcomeOk = "ok";
 inline constexpr std::string_view kOutcomeNoAccess = " Нет доступа";
 inline constexpr std::string_view kOutcomeReadError = " Ошибка чтения";
 inline constexpr std::string_view kOutcomeWriteError = " Ошибка записи";
+// The user stopped the pass part-way: neither "ok" nor a count would be true of the file.
+inline constexpr std::string_view kOutcomeStopped = " Прервано";
 
 // What follows the ellipsis while a long file is worked on: a blank, the whole percentage of its
 // records done, a blank and this.

@@ -16,6 +16,7 @@ TEST(OutcomeText, ForEachResult) {
       {104, " 104 ошибки"},    {111, " 111 ошибок"},  {112, " 112 ошибок"},
       {1001, " 1001 ошибка"},  {5000000000, " 5000000000 ошибок"},
       {ErrNoAccess, " Нет доступа"}, {ErrRead, " Ошибка чтения"}, {ErrWrite, " Ошибка записи"},
+      {ErrStopped, " Прервано"},
   };
   for (auto [result, text] : cases) EXPECT_EQ(OutcomeText(result), text) << result;
 }

@@ -16,7 +16,7 @@ namespace zrecfix::testing {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<std::string>& environment, int stop_signal,
-                           int kept_fd, bool quiet)
+                           int kept_fd, bool quiet, const std::vector<std::pair<int, int>>& onto)
     : stop_signal_(stop_signal) {
   // Everything the child needs is built before the fork: after it, only calls that are safe
   // there.
@@ -42,6 +42,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
       int null = ::open("/dev/null", O_WRONLY);
       if (null >= 0) ::dup2(null, STDERR_FILENO);
     }
+    for (const auto& [from, to] : onto) ::dup2(from, to);
     ::execvpe(args[0], args.data(), env.data());
     ::_exit(127);
   }
@@ -66,6 +67,62 @@ int ChildProcess::Stop(int signal) {
     ended_ = true;
   }
   return status_;
+}
+
+int ChildProcess::Wait() {
+  if (!ended_) {
+    while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+    }
+    ended_ = true;
+  }
+  return status_;
+}
+
+PipedProcess::PipedProcess(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment) {
+  int out[2], err[2];
+  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "no pipes for " << argv[0];
+    return;
+  }
+  process_ = std::make_unique<ChildProcess>(
+      argv, environment, SIGKILL, -1, false,
+      std::vector<std::pair<int, int>>{{out[1], STDOUT_FILENO}, {err[1], STDERR_FILENO}});
+  ::close(out[1]);
+  ::close(err[1]);
+  out_ = out[0];
+  err_ = err[0];
+}
+
+PipedProcess::~PipedProcess() {
+  if (out_ >= 0) ::close(out_);
+  if (err_ >= 0) ::close(err_);
+}
+
+ProgramRun PipedProcess::Finish() {
+  ProgramRun run;
+  if (!process_) return run;
+  std::string* texts[] = {&run.out, &run.err};
+  pollfd ends[] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+  for (int open = 2; open > 0;) {
+    if (::poll(ends, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (ends[i].fd < 0 || ends[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t got = ::read(ends[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        texts[i]->append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        ends[i].fd = -1;  // poll passes over a negative descriptor
+        --open;
+      }
+    }
+  }
+  run.status = process_->Wait();
+  return run;
 }
 
 VirtualDisplay::VirtualDisplay() {

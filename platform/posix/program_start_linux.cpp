@@ -67,6 +67,17 @@ std::string Unescaped(std::string_view field) {
   return text;
 }
 
+// The fields of one mountinfo line, as separated by single blanks, still escaped.
+std::vector<std::string_view> FieldsOf(std::string_view line) {
+  std::vector<std::string_view> fields;
+  while (!line.empty()) {
+    const std::size_t blank = line.find(' ');
+    fields.push_back(line.substr(0, blank));
+    line.remove_prefix(blank == std::string_view::npos ? line.size() : blank + 1);
+  }
+  return fields;
+}
+
 }  // namespace
 
 std::string StartedFolder(const char* argv0) {
@@ -131,11 +142,38 @@ std::vector<std::string> MountPointsIn(std::string_view mountinfo) {
   return mount_points;
 }
 
+std::vector<std::string> DeviceMountPointsIn(std::string_view mountinfo,
+                                             const BlockDeviceTest& is_block_device) {
+  // After the mount point and its options come optional fields, ended by a lone "-"; then the
+  // file system type and the mount source.
+  constexpr std::size_t kMountPointField = 4, kFirstOptionalField = 6;
+  std::vector<std::string> mount_points;
+  while (!mountinfo.empty()) {
+    const std::size_t end = mountinfo.find('\n');
+    const std::vector<std::string_view> fields = FieldsOf(mountinfo.substr(0, end));
+    mountinfo.remove_prefix(end == std::string_view::npos ? mountinfo.size() : end + 1);
+    std::size_t dash = kFirstOptionalField;
+    while (dash < fields.size() && fields[dash] != "-") ++dash;
+    if (dash + 2 >= fields.size() || fields[kMountPointField].empty()) continue;
+    const std::string_view type = fields[dash + 1];
+    if (type == "fuseblk" || is_block_device(Unescaped(fields[dash + 2]))) {
+      mount_points.push_back(Unescaped(fields[kMountPointField]));
+    }
+  }
+  return mount_points;
+}
+
+bool IsBlockDevice(const std::string& source) {
+  if (source.rfind("/dev/", 0) != 0) return false;
+  struct stat info;
+  return ::stat(source.c_str(), &info) == 0 && S_ISBLK(info.st_mode);
+}
+
 std::vector<std::string> MountPoints() {
   std::ifstream file("/proc/self/mountinfo", std::ios::binary);
   if (!file) return {};
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  return MountPointsIn(text);
+  return DeviceMountPointsIn(text, IsBlockDevice);
 }
 
 }  // namespace zrecfix::platform

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,78 @@ TEST(MountPointsIn, DecodesTheMountPointField) {
   EXPECT_EQ(MountPointsIn(""), std::vector<std::string>{});
 }
 
-TEST(MountPoints, ListsTheRootOfThisSystem) {
-  const std::vector<std::string> mount_points = MountPoints();
-  EXPECT_NE(std::find(mount_points.begin(), mount_points.end(), "/"), mount_points.end());
+TEST(DeviceMountPointsIn, KeepsOnlyVolumesOnADevice) {
+  // One line per kind of mount a user meets under the media folders, in mountinfo's own form.
+  const std::string mountinfo =
+      "28 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda rw\n"
+      "41 28 8:17 / /media/ivan/STICK rw,nosuid shared:30 master:2 - vfat /dev/sdb1 rw\n"
+      "42 28 0:52 / /media/ivan/NTFS rw,nosuid - fuseblk /dev/sdc1 rw,user_id=0\n"
+      "43 28 0:53 / /media/ivan/EXFAT rw,nosuid - fuseblk exfat\\040stick rw\n"
+      "44 28 0:54 / /media/ivan/box rw,nosuid - fuse.sshfs ivan@box:/srv rw\n"
+      "45 28 0:55 / /media/ivan/nfs rw - nfs4 server:/export rw,vers=4.2\n"
+      "46 28 0:56 / /media/ivan/smb rw - cifs //server/share rw\n"
+      "47 28 0:57 / /media/ivan/ram rw - tmpfs tmpfs rw\n"
+      "48 28 0:58 / /media/ivan/dead rw - fuse /dev/fuse rw\n"
+      "49 28 7:0 / /media/ivan/image rw - iso9660 /dev/loop0 ro\n"
+      "50 28 8:33 / /media/ivan/My\\040disk rw - ext4 /dev/disk/by-label/My\\040disk rw\n"
+      "51 28 8:49 / /media/ivan/short rw shared:4 -\n"
+      "52 28 8:49 / /media/ivan/no-dash rw shared:4 ext4 /dev/sdd1 rw\n";
+  // The sources that are block devices on this made-up system.
+  const std::vector<std::string> devices = {"/dev/vda", "/dev/sdb1", "/dev/sdc1", "/dev/loop0",
+                                            "/dev/disk/by-label/My disk"};
+  const auto is_block_device = [&](const std::string& source) {
+    return std::find(devices.begin(), devices.end(), source) != devices.end();
+  };
+  EXPECT_EQ(
+      DeviceMountPointsIn(mountinfo, is_block_device),
+      (std::vector<std::string>{"/", "/media/ivan/STICK", "/media/ivan/NTFS", "/media/ivan/EXFAT",
+                                "/media/ivan/image", "/media/ivan/My disk"}));
+  EXPECT_EQ(DeviceMountPointsIn("", is_block_device), std::vector<std::string>{});
+}
+
+TEST(IsBlockDevice, LooksOnlyUnderDev) {
+  for (const char* source : {"/dev/null", "/dev", "tmpfs", "server:/export", "", "/", "sda"}) {
+    EXPECT_FALSE(IsBlockDevice(source)) << source;
+  }
+}
+
+// A field of findmnt's raw output with its escapes "\xHH" turned back into bytes.
+std::string FindmntUnescaped(const std::string& field) {
+  std::string text;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field.compare(i, 2, "\\x") == 0 && i + 3 < field.size()) {
+      text += static_cast<char>(std::stoi(field.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else {
+      text += field[i];
+    }
+  }
+  return text;
+}
+
+// findmnt (util-linux) reads the same table its own way; its device test is the C++ library's.
+TEST(MountPoints, AreTheMountsOnADeviceThatFindmntLists) {
+  std::FILE* findmnt = ::popen("findmnt -rn --nofsroot -o TARGET,FSTYPE,SOURCE", "r");
+  ASSERT_NE(findmnt, nullptr);
+  std::vector<std::string> expected;
+  char line[4096];
+  while (std::fgets(line, sizeof line, findmnt) != nullptr) {
+    std::istringstream fields(line);
+    std::string target, type, source;
+    fields >> target >> type >> source;
+    target = FindmntUnescaped(target);
+    source = FindmntUnescaped(source);
+    std::error_code error;
+    if (type == "fuseblk" || (source.rfind("/dev/", 0) == 0 &&
+                              std::filesystem::is_block_file(testing::PathOf(source), error))) {
+      expected.push_back(target);
+    }
+  }
+  ASSERT_EQ(::pclose(findmnt), 0);
+  std::vector<std::string> mount_points = MountPoints();
+  std::sort(mount_points.begin(), mount_points.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(mount_points, expected);
 }
 
 // The test program itself stands for the running program.

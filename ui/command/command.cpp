@@ -60,7 +60,8 @@ CommandOutcome ScanDataFolder(platform::FileSystem& file_system, const std::stri
   }
   outcome.data_folder = true;
   outcome.scan = ProcessFolder(file_system, folder, lines, check_only);
-  if (!outcome.scan.found) lines.Append(std::string(kNoDataFiles));
+  // A scan stopped before its first data file cannot tell that there is none.
+  if (!outcome.scan.found && !outcome.scan.stopped) lines.Append(std::string(kNoDataFiles));
   return outcome;
 }
 

@@ -90,6 +90,30 @@ TEST(RunCommand, TakesTheDataFolderInAnotherLetterCase) {
             std::vector<std::string>{"00001-010120-120000.zrec" + kEll + "ok"});
 }
 
+// Lines in memory whose user has asked for a stop before the command began.
+class StoppedLines final : public ReportLines {
+ public:
+  void Clear() override { lines.Clear(); }
+  void Append(const std::string& line) override { lines.Append(line); }
+  std::size_t Count() override { return lines.Count(); }
+  std::string Line(std::size_t index) override { return lines.Line(index); }
+  void Replace(std::size_t index, const std::string& line) override { lines.Replace(index, line); }
+  bool StopWanted() override { return true; }
+  MemoryReportLines lines;
+};
+
+TEST(RunCommand, StoppedBeforeItsFirstFileClaimsNoneIsThere) {
+  TempFolder beside;
+  std::filesystem::create_directory(beside.path() / "Data");
+  beside.Write("Data/00001-010120-120000.zrec", MakeFile({Kind::Damaged}));
+  StoppedLines lines;
+  const CommandOutcome outcome =
+      RunCommand(platform::NativeFileSystem(), beside.FolderPath(), lines, false);
+  EXPECT_EQ(lines.lines.lines(), std::vector<std::string>{});
+  EXPECT_TRUE(outcome.scan.stopped);
+  EXPECT_EQ(ReadAll(beside.PathTo("Data/00001-010120-120000.zrec")), MakeFile({Kind::Damaged}));
+}
+
 TEST(DataFolderPath, IsTheDataFolderBesideTheExecutable) {
   TempFolder beside;
   EXPECT_EQ(DataFolderPath(platform::NativeFileSystem(), beside.FolderPath()),

@@ -38,7 +38,11 @@ std::optional<std::string> ArgumentFolder(const std::string& argument,
     path = argument;
   }
   if (path.empty()) return std::nullopt;
-  if (path.front() != sep) path = working_folder + path;
+  if (path.front() != sep) {
+    // Taken from "/" instead, "Data" would lead to "/Data/": another folder than the one meant.
+    if (working_folder.empty()) return std::nullopt;
+    path = working_folder + path;
+  }
 
   std::string tidy(1, sep);
   for (std::size_t start = 0; start < path.size();) {
@@ -56,23 +60,31 @@ std::optional<std::string> ArgumentFolder(const std::string& argument,
 
 DataFolderRules::DataFolderRules(platform::FileSystem& file_system, DataFolderPlaces places)
     : file_system_(file_system), places_(std::move(places)) {
-  for (const std::string& argument : places_.arguments) {
-    std::optional<std::string> folder = ArgumentFolder(argument, places_.working_folder);
-    if (folder && file_system_.IsFolder(*folder)) {
-      named_folder_ = *folder;
-      break;
-    }
+  if (places_.arguments.empty()) return;
+  const std::string& argument = places_.arguments.front();
+  named_ = true;
+  std::optional<std::string> folder = ArgumentFolder(argument, places_.working_folder);
+  named_folder_ = folder.value_or("");
+  if (!folder) {
+    missing_ = argument;
+    missing_unplaced_ = places_.working_folder.empty() && !IsFileUri(argument) &&
+                        !argument.empty() && argument.front() != platform::PathSeparator();
+  } else if (!file_system_.IsFolder(*folder)) {
+    missing_ = *folder;
+    if (missing_.size() > 1) missing_.pop_back();
   }
 }
 
 DataFolderChoice DataFolderRules::CommandLineChoice() const {
-  if (named_folder_.empty()) return {};
+  if (!named_) return {};
+  if (named_folder_.empty()) return {DataFolderOrigin::CommandLine, ""};
   return {DataFolderOrigin::CommandLine,
           DataFolderIn(file_system_, named_folder_).value_or(named_folder_)};
 }
 
 DataFolderChoice DataFolderRules::Choose() const {
-  if (!named_folder_.empty()) return CommandLineChoice();
+  // A folder named on the command line is the one meant, there or not: no other may stand in.
+  if (named_) return CommandLineChoice();
   if (!places_.program_folder.empty()) {
     if (std::optional<std::string> data = DataFolderIn(file_system_, places_.program_folder)) {
       return {DataFolderOrigin::BesideProgram, *data};
@@ -107,15 +119,27 @@ std::optional<std::string> DataFolderRules::OnlyVolumeDataFolder() const {
   return found;
 }
 
+std::string DataFolderRules::MissingFolderMessage() const {
+  if (missing_.empty()) return {};
+  return std::string(missing_unplaced_ ? kRelativeFolderNotFound : kFolderNotFound) + missing_;
+}
+
 std::string WindowCaptionFor(const DataFolderChoice& choice) {
-  std::string caption(kWindowCaption);
-  if (choice.origin != DataFolderOrigin::CommandLine &&
-      choice.origin != DataFolderOrigin::RemovableVolume) {
-    return caption;
+  if ((choice.origin != DataFolderOrigin::CommandLine &&
+       choice.origin != DataFolderOrigin::RemovableVolume) ||
+      choice.folder.empty()) {
+    return std::string(kWindowCaption);
   }
   std::string path = choice.folder;
   if (path.size() > 1 && path.back() == platform::PathSeparator()) path.pop_back();
-  return caption + std::string(kCaptionPathSeparator) + path;
+  return CaptionNaming(path);
+}
+
+std::string CaptionNaming(const std::string& path) {
+  std::string caption(kWindowCaption);
+  // The folder first: a window manager cuts a long caption at its end, and the folder is what
+  // tells one window from another.
+  return path + std::string(kCaptionPathSeparator) + caption;
 }
 
 }  // namespace zrecfix

@@ -53,17 +53,30 @@ std::string Escaped(const std::string& path) {
   return text;
 }
 
-// A mountinfo text with the system's root and the folders `mounts` of `root` as mount points.
+// A mountinfo text with the system's root and the folders `mounts` of `root` as mount points: a
+// stick's vfat on a device, or after "sshfs:" or "nfs:" a network mount of that kind.
 std::string MountInfo(const TempFolder& root, const Names& mounts) {
   std::string text = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n";
   int id = 40;
-  for (const std::string& mount : mounts) {
+  for (std::string mount : mounts) {
+    std::string source = "vfat /dev/sdb1";
+    for (const auto& [kind, network] :
+         {std::pair<std::string, std::string>{"sshfs:", "fuse.sshfs ivan@box:"},
+          {"nfs:", "nfs4 server:/export"}}) {
+      if (mount.rfind(kind, 0) == 0) {
+        mount.erase(0, kind.size());
+        source = network;
+      }
+    }
     text += std::to_string(id) + " 22 8:" + std::to_string(id) + " / " +
-            Escaped(root.PathTo(mount)) + " rw,nosuid,nodev shared:9 - vfat /dev/sdb1 rw\n";
+            Escaped(root.PathTo(mount)) + " rw,nosuid,nodev shared:9 - " + source + " rw\n";
     ++id;
   }
   return text;
 }
+
+// The block devices of the made-up mount tables.
+bool IsMadeUpDevice(const std::string& source) { return source.rfind("/dev/sd", 0) == 0; }
 
 // Places in `root`: the program in "program/" (or started by `started`, a path in `root`),
 // media folders for the user "ivan" under `root`, and a mount table of `mounts`.
@@ -79,7 +92,7 @@ DataFolderPlaces PlacesIn(const TempFolder& root, const Names& arguments, const 
   }
   places.mount_points = [text = MountInfo(root, mounts), mount_table_reads] {
     if (mount_table_reads) ++*mount_table_reads;
-    return platform::MountPointsIn(text);
+    return platform::DeviceMountPointsIn(text, IsMadeUpDevice);
   };
   return places;
 }
@@ -145,10 +158,9 @@ TEST(DataFolderRules, TakeTheFirstRuleThatGivesAFolder) {
        {},
        kArgument,
        "Флешка с данными/Data/"},
-      {"arguments naming no folder are ignored: the first folder wins",
-       {"stick/", "stick/Data/", "file", "other/", "program/", "program/Data/"},
-       {"", "--check", "{root}missing", "{root}file", "file://otherhost{root}stick", "{root}stick",
-        "{root}other"},
+      {"only the first folder argument counts",
+       {"stick/", "stick/Data/", "other/", "program/", "program/Data/"},
+       {"{root}stick", "{root}other"},
        {},
        kArgument,
        "stick/Data/"},
@@ -165,12 +177,6 @@ TEST(DataFolderRules, TakeTheFirstRuleThatGivesAFolder) {
        kArgument,
        "stick/"},
       // Rule 2: Data beside the program.
-      {"argument naming no folder: as started without it",
-       {"program/", "program/Data/", "file"},
-       {"{root}missing", "{root}file", "file:///no/such/folder"},
-       {},
-       kBeside,
-       "program/Data/"},
       {"Data beside the program", {"program/", "program/data/"}, {}, {}, kBeside, "program/data/"},
       {"rule 2 wins over rule 3",
        {"program/", "program/Data/", "media/ivan/A/", "media/ivan/A/Data/"},
@@ -243,6 +249,18 @@ TEST(DataFolderRules, TakeTheFirstRuleThatGivesAFolder) {
        ""},
       {"a folder that is no mount point does not count", {"media/ivan/A/Data/"}, {}, {}, kNone, ""},
       {"a volume elsewhere does not count", {"mnt/A/Data/"}, {}, {"mnt/A"}, kNone, ""},
+      {"network mounts are never looked into",
+       {"media/ivan/box/Data/", "media/ivan/nfs/Data/"},
+       {},
+       {"sshfs:media/ivan/box", "nfs:media/ivan/nfs"},
+       kNone,
+       ""},
+      {"the stick beside a network mount",
+       {"media/ivan/box/Data/", "media/ivan/A/Data/"},
+       {},
+       {"sshfs:media/ivan/box", "media/ivan/A"},
+       kVolume,
+       "media/ivan/A/Data/"},
       {"another user's volume beside one of ours",
        {"media/petr/A/Data/", "media/ivan/B/Data/"},
        {},
@@ -262,6 +280,71 @@ TEST(DataFolderRules, TakeTheFirstRuleThatGivesAFolder) {
     EXPECT_EQ(rules.CommandLineChoice(),
               (c.origin == kArgument ? DataFolderChoice{c.origin, folder} : DataFolderChoice{}));
   }
+}
+
+// A mistyped stick must not lead to the folder beside the program or to the only stick plugged
+// in: that one may hold the original data.
+TEST(DataFolderRules, NeverLookElsewhereThanAtTheNamedFolder) {
+  TempFolder root;
+  Lay(root, {"program/", "program/Data/", "media/ivan/A/Data/", "file", "stick/", "stick/Data/"});
+  const struct {
+    const char* name;
+    std::string argument;
+    std::string folder;   // the choice's folder
+    std::string missing;  // MissingFolder()
+    std::string message;  // MissingFolderMessage()
+    std::string caption;
+  } cases[] = {
+      {"a missing folder", root.PathTo("STIK"), root.PathTo("STIK/"), root.PathTo("STIK"),
+       "нет такой папки: " + root.PathTo("STIK"),
+       root.PathTo("STIK") + " — Корректор USB zrec-файлов"},
+      {"a file", root.PathTo("file"), root.PathTo("file/"), root.PathTo("file"),
+       "нет такой папки: " + root.PathTo("file"),
+       root.PathTo("file") + " — Корректор USB zrec-файлов"},
+      {"a missing URI", "file:///no/such/folder", "/no/such/folder/", "/no/such/folder",
+       "нет такой папки: /no/such/folder", "/no/such/folder — Корректор USB zrec-файлов"},
+      {"a URI of another host", "file://otherhost" + root.PathTo("stick"), "",
+       "file://otherhost" + root.PathTo("stick"),
+       "нет такой папки: file://otherhost" + root.PathTo("stick"),
+       "file://otherhost" + root.PathTo("stick") + " — Корректор USB zrec-файлов"},
+      {"an empty argument", "", "", "", "", "Корректор USB zrec-файлов"},
+      {"a folder that is there", root.PathTo("stick"), root.PathTo("stick/Data/"), "", "",
+       root.PathTo("stick/Data") + " — Корректор USB zrec-файлов"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataFolderPlaces places = PlacesIn(root, {c.argument, root.PathTo("stick")}, {"media/ivan/A"});
+    const DataFolderRules rules(platform::NativeFileSystem(), places);
+    EXPECT_EQ(rules.Choose(), (DataFolderChoice{kArgument, c.folder}));
+    EXPECT_EQ(rules.MissingFolder(), c.missing);
+    EXPECT_EQ(rules.MissingFolderMessage(), c.message);
+    RuledCommand command(platform::NativeFileSystem(), places);
+    EXPECT_EQ(command.Caption(), c.caption);
+    MemoryReportLines lines;
+    command.Run(lines, false);
+    if (c.folder != root.PathTo("stick/Data/")) {
+      EXPECT_EQ(lines.lines(), Names{std::string(kNoDataFolder)});
+    }
+    EXPECT_EQ(command.Caption(), c.caption);
+  }
+}
+
+// A relative path is not taken from "/" when the working folder cannot be had (deleted, or
+// outside the process's root): "Data" would be "/Data/".
+TEST(DataFolderRules, PlaceNoRelativePathWithoutAWorkingFolder) {
+  TempFolder root;
+  Lay(root, {"program/", "program/Data/", "Data/"});
+  DataFolderPlaces places = PlacesIn(root, {"Data"}, {});
+  places.working_folder.clear();
+  const DataFolderRules rules(platform::NativeFileSystem(), places);
+  EXPECT_EQ(rules.Choose(), (DataFolderChoice{kArgument, ""}));
+  EXPECT_EQ(rules.MissingFolderMessage(),
+            "рабочая папка недоступна, относительный путь не найден: Data");
+  RuledCommand command(platform::NativeFileSystem(), places);
+  MemoryReportLines lines;
+  command.Run(lines, true);
+  EXPECT_EQ(lines.lines(), Names{std::string(kNoDataFolder)});
+  EXPECT_EQ(command.Caption(), "Data — Корректор USB zrec-файлов");
 }
 
 TEST(DataFolderRules, ReadTheMountTableOnlyWhenTheFirstRulesGiveNothing) {
@@ -330,6 +413,9 @@ TEST(ArgumentFolder, IsTheFolderPathTheArgumentNames) {
     SCOPED_TRACE(c.argument);
     EXPECT_EQ(ArgumentFolder(c.argument, "/home/ivan/"), c.folder);
   }
+  EXPECT_EQ(ArgumentFolder("stick", ""), std::nullopt);
+  EXPECT_EQ(ArgumentFolder("/media/ivan/STICK", ""), "/media/ivan/STICK/");
+  EXPECT_EQ(ArgumentFolder("file:///media/ivan/STICK", ""), "/media/ivan/STICK/");
 }
 
 TEST(WindowCaptionFor, NamesAFolderFoundAwayFromTheProgram) {
@@ -338,9 +424,9 @@ TEST(WindowCaptionFor, NamesAFolderFoundAwayFromTheProgram) {
     DataFolderChoice choice;
     std::string caption;
   } cases[] = {
-      {{kArgument, "/media/ivan/STICK/Data/"}, caption + " — /media/ivan/STICK/Data"},
-      {{kVolume, "/media/ivan/MY STICK/Data/"}, caption + " — /media/ivan/MY STICK/Data"},
-      {{kArgument, "/"}, caption + " — /"},
+      {{kArgument, "/media/ivan/STICK/Data/"}, "/media/ivan/STICK/Data — " + caption},
+      {{kVolume, "/media/ivan/MY STICK/Data/"}, "/media/ivan/MY STICK/Data — " + caption},
+      {{kArgument, "/"}, "/ — " + caption},
       {{kBeside, "/home/ivan/copy/Data/"}, caption},
       {{kNone, ""}, caption},
   };
@@ -363,7 +449,7 @@ TEST(RuledCommand, ReportsOnTheFolderOfTheRulesAndNamesIt) {
   lines.Append("left from an earlier command");
   command.Run(lines, true);
   EXPECT_EQ(lines.lines(), Names{name + std::string(kEllipsis) + std::string(kOutcomeOk)});
-  EXPECT_EQ(command.Caption(), plain + " — " + root.PathTo("media/ivan/A/Data"));
+  EXPECT_EQ(command.Caption(), root.PathTo("media/ivan/A/Data") + " — " + plain);
 
   // The stick is gone: no folder, and the caption no longer names it.
   std::filesystem::remove_all(root.path() / "media");
@@ -376,7 +462,7 @@ TEST(RuledCommand, NamesTheCommandLinesFolderFromTheStart) {
   TempFolder root;
   Lay(root, {"stick/", "stick/Data/"});
   RuledCommand command(platform::NativeFileSystem(), PlacesIn(root, {root.PathTo("stick")}, {}));
-  const std::string caption = "Корректор USB zrec-файлов — " + root.PathTo("stick/Data");
+  const std::string caption = root.PathTo("stick/Data") + " — Корректор USB zrec-файлов";
   EXPECT_EQ(command.Caption(), caption);
   MemoryReportLines lines;
   command.Run(lines, true);

@@ -15,6 +15,13 @@ CommandOutcome RuledCommand::Run(ReportLines& lines, bool check_only) {
   return ScanDataFolder(file_system_, last_.folder, lines, check_only);
 }
 
-std::string RuledCommand::Caption() const { return WindowCaptionFor(last_); }
+std::string RuledCommand::Caption() const {
+  // A relative path that could not be placed has no folder; the caption names it as written.
+  if (last_.origin == DataFolderOrigin::CommandLine && last_.folder.empty() &&
+      !rules_.MissingFolder().empty()) {
+    return CaptionNaming(rules_.MissingFolder());
+  }
+  return WindowCaptionFor(last_);
+}
 
 }  // namespace zrecfix

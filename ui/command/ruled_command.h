@@ -22,8 +22,12 @@ class RuledCommand {
   CommandOutcome Run(ReportLines& lines, bool check_only);
 
   // The window's caption (WindowCaptionFor) for the folder of the last run; before the first, for
-  // the folder named on the command line. Not to be asked while a run is going on.
+  // the folder named on the command line, also when it is not there. Not to be asked while a run
+  // is going on.
   std::string Caption() const;
+
+  // DataFolderRules::MissingFolderMessage: what to say on standard error at the start.
+  std::string MissingFolderMessage() const { return rules_.MissingFolderMessage(); }
 
  private:
   platform::FileSystem& file_system_;

@@ -7,9 +7,10 @@
 
 namespace zrecfix {
 
-// For "--help" among `arguments` (the command line after the program's name): the usage, in
-// Russian, with the rules by which the Data folder is found; for "--version": the program's name
-// and version. The first of the two wins. Nothing when neither is there: then the window opens.
+// For -h or --help among the options of `arguments` (the command line after the program's name,
+// ParseCommandLine): the usage, in Russian, with the rules by which the Data folder is found; for
+// -V or --version: the program's name and version. The first of the two wins, whatever else the
+// command line holds. Nothing when neither is there: then the command line is the program's.
 std::optional<std::string> UsageReply(const std::vector<std::string>& arguments);
 
 }  // namespace zrecfix

@@ -17,14 +17,18 @@ TEST(UsageReply, AnswersHelpAndVersionOnly) {
   const std::optional<std::string> help = UsageReply({"--help", "--version"});
   ASSERT_TRUE(help);
   EXPECT_EQ(help->substr(0, version.size()), version);
-  for (const char* text : {"Использование: zrecfix [ПАПКА]", "file://", "/media/ПОЛЬЗОВАТЕЛЬ/",
-                           "/run/media/ПОЛЬЗОВАТЕЛЬ/", "--version", "Нет Data-папки"}) {
+  for (const char* text :
+       {"Использование: zrecfix [ПАПКА]", "file://", "/media/ПОЛЬЗОВАТЕЛЬ/",
+        "/run/media/ПОЛЬЗОВАТЕЛЬ/", "--version", "Нет Data-папки", "-V", "-h",
+        "zrecfix --check [ПАПКА]", "zrecfix --correct [ПАПКА]", "Ctrl-C", "  32  "}) {
     EXPECT_NE(help->find(text), std::string::npos) << text;
   }
   EXPECT_NE(help->find(std::string(kNoDataFolder)), std::string::npos);
 
-  for (const Arguments& none :
-       {Arguments{}, Arguments{"-h", "--helps", "-version", "help"}, Arguments{"/tmp"}}) {
+  EXPECT_EQ(UsageReply({"-V"}), version);
+  EXPECT_EQ(UsageReply({"--check", "-h"}), help);
+  for (const Arguments& none : {Arguments{}, Arguments{"--helps", "-version", "help", "-v"},
+                                Arguments{"/tmp"}, Arguments{"--", "--help"}}) {
     EXPECT_EQ(UsageReply(none), std::nullopt);
   }
 }

@@ -6,7 +6,7 @@
 namespace zrecfix {
 
 inline constexpr std::string_view kWindowCaption = "Корректор USB zrec-файлов";
-// Between the caption and the path of a Data folder that the Linux program found away from itself.
+// Between the path of a Data folder that the Linux program found away from itself and the caption.
 inline constexpr std::string_view kCaptionPathSeparator = " — ";
 inline constexpr std::string_view kCheckButtonText = "Проверить";
 inline constexpr std::string_view kCorrectButtonText = "Исправить";
@@ -15,9 +15,31 @@ inline constexpr std::string_view kCommandRunningReason = "Идёт провер
 // Shown in the error box when the window cannot be made.
 inline constexpr std::string_view kNoWindowText = "Не удалось создать главное окно";
 
+// What the Linux program writes on its standard error about its command line, each after
+// "zrecfix: " and followed by what it is about.
+inline constexpr std::string_view kUnknownOptionWarning = "неизвестный параметр не учитывается: ";
+inline constexpr std::string_view kFurtherFolderWarning =
+    "берётся только первая папка, эта не учитывается: ";
+inline constexpr std::string_view kUnknownOptionError = "неизвестный параметр: ";
+inline constexpr std::string_view kBothModesError = "--check и --correct нельзя указать вместе";
+inline constexpr std::string_view kUsageHint = "справка: zrecfix --help";
+inline constexpr std::string_view kFolderNotFound = "нет такой папки: ";
+inline constexpr std::string_view kRelativeFolderNotFound =
+    "рабочая папка недоступна, относительный путь не найден: ";
+
+// The terminal mode's notices on standard error: at the first stop signal, after a stopped
+// command, and when the command could not run at all.
+inline constexpr std::string_view kStoppingNotice =
+    "остановка после текущего блока файла; ещё раз — выход сразу";
+inline constexpr std::string_view kStoppedNotice =
+    "остановлено: прерванный файл и файлы после него не проверены до конца";
+inline constexpr std::string_view kNoCommandText = "команду не удалось выполнить";
+
 // The Linux program's answer to --help, after its name and version.
 inline constexpr std::string_view kUsageText =
     "Использование: zrecfix [ПАПКА]\n"
+    "               zrecfix --check [ПАПКА]\n"
+    "               zrecfix --correct [ПАПКА]\n"
     "\n"
     "zrecfix проверяет zrec-файлы в папке Data, а по кнопке «Исправить»\n"
     "исправляет в них повреждённые контрольные байты.\n"
@@ -25,18 +47,35 @@ inline constexpr std::string_view kUsageText =
     "При каждом нажатии «Проверить» или «Исправить» папка Data берётся из первого\n"
     "подходящего места:\n"
     "  1. ПАПКА из командной строки: путь или адрес file://. Если в ней есть папка\n"
-    "     Data, берётся она, иначе сама ПАПКА. Параметр, который не является\n"
-    "     папкой, не учитывается.\n"
+    "     Data, берётся она, иначе сама ПАПКА. Если ПАПКИ нет (например, опечатка),\n"
+    "     другие места не просматриваются: в отчёте появится «Нет Data-папки».\n"
+    "     Берётся только первая ПАПКА, остальные не учитываются.\n"
     "  2. Папка Data рядом с запущенным файлом программы (годится и символьная\n"
     "     ссылка на программу, положенная рядом с Data).\n"
     "  3. Папка Data в корне подключённой флешки (тома в /media/ПОЛЬЗОВАТЕЛЬ/,\n"
     "     /run/media/ПОЛЬЗОВАТЕЛЬ/ или /media/), если папка Data есть ровно на\n"
     "     одной из них. Если на нескольких, укажите нужную флешку как ПАПКУ.\n"
+    "     Сетевые тома и тома FUSE (кроме fuseblk) не просматриваются.\n"
     "  Иначе в отчёте появится «Нет Data-папки».\n"
     "Папку data или DATA программа тоже примет, если такая папка одна, а папки\n"
     "с точным именем Data нет.\n"
     "\n"
-    "  --help     показать эту справку и выйти\n"
-    "  --version  показать версию и выйти\n";
+    "  -h, --help     показать эту справку и выйти\n"
+    "  -V, --version  показать версию и выйти\n"
+    "  --check        проверить без окна: строки отчёта в стандартный вывод\n"
+    "  --correct      проверить и исправить без окна\n"
+    "  --             всё, что дальше, — папки, даже если начинается с «-»\n"
+    "\n"
+    "С --check и --correct окно не открывается и дисплей не нужен (годится и\n"
+    "по SSH). Ход обработки большого файла виден в стандартном потоке ошибок,\n"
+    "если это терминал. Ctrl-C останавливает работу на границе блока текущего\n"
+    "файла, повторный Ctrl-C — сразу. Код выхода — сумма:\n"
+    "   0  все файлы ok\n"
+    "   1  повреждённые записи исправлены (--correct)\n"
+    "   4  найдены повреждённые записи, они не исправлены (--check)\n"
+    "   8  ошибка доступа, чтения или записи файла, папка прочитана не до\n"
+    "      конца или проверять нечего (нет папки Data, нет zrec-файлов)\n"
+    "  16  ошибка в командной строке\n"
+    "  32  остановлено пользователем\n";
 
 }  // namespace zrecfix

@@ -1,5 +1,7 @@
-// The program entry: --help and --version answered without any window; else the application
-// object, the one window, the event loop. Exit code 0 on every path.
+// The program entry: --help and --version answered without any window; warnings about the
+// command line on standard error; --check and --correct run in the terminal, with an exit status
+// of what they met; else the application object, the one window, the event loop, and exit code
+// 0 on every path.
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +11,10 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "ui/command/command_line.h"
 #include "ui/command/program_places.h"
 #include "ui/command/ruled_command.h"
+#include "ui/command/terminal_mode.h"
 #include "ui/command/usage.h"
 #include "ui/qt/error_box.h"
 #include "ui/qt/main_form.h"
@@ -28,15 +32,29 @@ void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
   if (type == QtFatalMsg) std::_Exit(0);
 }
 
+// Writes `message` on standard error as a line of the program's own.
+void SayOnStandardError(const std::string& message) {
+  const std::string line = "zrecfix: " + message + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> arguments = zrecfix::ArgumentsOf(argc, argv);
   // Before any Qt, so that no display is needed.
   if (const std::optional<std::string> reply = zrecfix::UsageReply(arguments)) {
     std::fwrite(reply->data(), 1, reply->size(), stdout);
     std::fflush(stdout);
     return 0;
+  }
+  const zrecfix::CommandLine command_line = zrecfix::ParseCommandLine(arguments);
+  for (const std::string& message : zrecfix::CommandLineMessages(command_line)) {
+    SayOnStandardError(message);
+  }
+  // Also before any Qt: the terminal mode must work where there is no display at all.
+  if (zrecfix::WantsTerminal(command_line)) {
+    return zrecfix::RunInTerminal(command_line, argc, argv);
   }
 
   // The command line is the program's own (where its Data folder is): Qt is given the program's
@@ -54,6 +72,9 @@ int main(int argc, char** argv) {
     // The places are read before anything can change the working folder.
     zrecfix::RuledCommand command(zrecfix::platform::NativeFileSystem(),
                                   zrecfix::PlacesOfThisProgram(argc, argv));
+    if (const std::string missing = command.MissingFolderMessage(); !missing.empty()) {
+      SayOnStandardError(missing);
+    }
     zrecfix::qt::TMainForm main_form(
         [&command](zrecfix::ReportLines& lines, bool check_only) {
           command.Run(lines, check_only);

@@ -63,31 +63,33 @@ class TMainFormCaptionTest : public QObject {
     QTest::addColumn<QString>("at_opening");
     QTest::addColumn<QString>("after_check");
     QTest::addColumn<Lines>("lines");
-    const QString named = kCaption + " — " + kRoot;
+    // The folder first, so that a window manager that cuts a long caption keeps it.
+    const auto named = [](const QString& folder) { return kRoot + folder + " — " + kCaption; };
     const Lines three_errors = {"00001-010124-000000.zrec… 3 ошибки"};
     const Lines no_folder = {"Нет Data-папки"};
 
     QTest::newRow("argument naming the folder that holds Data")
         << QStringList{"stick/", "stick/Data/", "stick/Data/00001-010124-000000.zrec"}
-        << QStringList{kRoot + "stick"} << QStringList{} << named + "stick/Data"
-        << named + "stick/Data" << three_errors;
+        << QStringList{kRoot + "stick"} << QStringList{} << named("stick/Data")
+        << named("stick/Data") << three_errors;
     QTest::newRow("argument naming Data itself")
         << QStringList{"stick/", "stick/Data/", "stick/Data/00001-010124-000000.zrec"}
-        << QStringList{kRoot + "stick/Data"} << QStringList{} << named + "stick/Data"
-        << named + "stick/Data" << three_errors;
+        << QStringList{kRoot + "stick/Data"} << QStringList{} << named("stick/Data")
+        << named("stick/Data") << three_errors;
     QTest::newRow("argument naming a folder without Data")
         << QStringList{"stick/", "stick/00001-010124-000000.zrec"} << QStringList{kRoot + "stick"}
-        << QStringList{} << named + "stick" << named + "stick" << three_errors;
+        << QStringList{} << named("stick") << named("stick") << three_errors;
     QTest::newRow("a file URI with escapes")
         << QStringList{"Моя флешка/", "Моя флешка/Data/"}
         << QStringList{"file://" + kRoot +
                        "%D0%9C%D0%BE%D1%8F%20%D1%84%D0%BB%D0%B5%D1%88%D0%BA%D0%B0"}
-        << QStringList{} << named + "Моя флешка/Data" << named + "Моя флешка/Data"
+        << QStringList{} << named("Моя флешка/Data") << named("Моя флешка/Data")
         << Lines{"Нет USB zrec-файлов"};
-    QTest::newRow("argument naming no folder: Data beside the program, the caption alone")
-        << QStringList{"program/", "program/Data/", "program/Data/00001-010124-000000.zrec"}
-        << QStringList{kRoot + "missing", "--check"} << QStringList{} << kCaption << kCaption
-        << three_errors;
+    QTest::newRow("argument naming no folder: no Data folder, the caption names the argument")
+        << QStringList{"program/", "program/Data/", "program/Data/00001-010124-000000.zrec",
+                       "media/ivan/A/Data/"}
+        << QStringList{kRoot + "missing"} << QStringList{"media/ivan/A"} << named("missing")
+        << named("missing") << no_folder;
     QTest::newRow("Data beside the program wins over a volume")
         << QStringList{"program/", "program/Data/", "media/ivan/A/Data/"} << QStringList{}
         << QStringList{"media/ivan/A"} << kCaption << kCaption << Lines{"Нет USB zrec-файлов"};
@@ -95,7 +97,7 @@ class TMainFormCaptionTest : public QObject {
         << QStringList{"media/ivan/A/", "media/ivan/MY STICK/Data/",
                        "media/ivan/MY STICK/Data/00001-010124-000000.zrec"}
         << QStringList{} << QStringList{"media/ivan/A", "media/ivan/MY STICK"} << kCaption
-        << named + "media/ivan/MY STICK/Data" << three_errors;
+        << named("media/ivan/MY STICK/Data") << three_errors;
     QTest::newRow("two volumes holding Data: none")
         << QStringList{"media/ivan/A/Data/", "media/ivan/B/Data/"} << QStringList{}
         << QStringList{"media/ivan/A", "media/ivan/B"} << kCaption << kCaption << no_folder;
@@ -133,7 +135,7 @@ class TMainFormCaptionTest : public QObject {
         [&] { return command.Caption(); });
     form.show();
     QTest::mouseClick(form.CheckButton, Qt::LeftButton);
-    QCOMPARE(form.windowTitle(), Expanded(kCaption + " — " + kRoot + "media/ivan/A/Data", root));
+    QCOMPARE(form.windowTitle(), Expanded(kRoot + "media/ivan/A/Data — " + kCaption, root));
     std::filesystem::remove_all(root.path() / "media");
     QTest::mouseClick(form.CorrectButton, Qt::LeftButton);
     QCOMPARE(Report(form), Lines{"Нет Data-папки"});

@@ -121,7 +121,7 @@ TEST(ProgramFindsData, BesideALinkToItOrInTheFolderNamed) {
     ::setenv("PATH", search.c_str(), 1);
 
     const std::string caption = CaptionThenReturn(program, display.name());
-    EXPECT_EQ(caption, c.named_in_caption ? kCaption + " — " + stick + "/Data" : kCaption);
+    EXPECT_EQ(caption, c.named_in_caption ? stick + "/Data — " + kCaption : kCaption);
     EXPECT_TRUE(AwaitContent(program, file, testing::RepairedFile(kKinds)))
         << "the data file was not repaired";
   }

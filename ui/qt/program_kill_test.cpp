@@ -5,106 +5,22 @@
 // repaired ones come first in file order. A full pass afterwards finishes the job. The same holds
 // when the display goes away during the pass.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
-#include <filesystem>
+#include <iostream>
 #include <thread>
 
-#include "core/record.h"
-#include "scan/folder_scan.h"
-#include "scan/report_texts.h"
 #include "testing/child_process_posix.h"
-#include "testing/records.h"
-#include "testing/temp_folder.h"
+#include "ui/qt/cut_off_pass_test_support.h"
 
 namespace zrecfix {
 namespace {
 
-using testing::Bytes;
+using namespace cut_off;
 using testing::ChildProcess;
-using testing::Kind;
-using testing::TempFolder;
-
-// 64 MiB: long enough that a kill lands part-way through the pass, short enough for a small
-// machine. Every third record is damaged.
-constexpr std::size_t kRecords = std::size_t{4} << 20;
-// Nothing here is timed; a pass that never starts or never gets there fails instead of hanging.
-constexpr auto kPatience = std::chrono::minutes(2);
-
-Kind KindOf(std::size_t record) {
-  const Kind pattern[] = {Kind::Good, Kind::Unmatched, Kind::Damaged};
-  return pattern[record % 3];
-}
-
-struct Files {
-  Bytes before, repaired;
-};
-
-const Files& TheFiles() {
-  static const Files files = [] {
-    std::vector<Kind> kinds(kRecords);
-    for (std::size_t i = 0; i < kRecords; ++i) kinds[i] = KindOf(i);
-    return Files{testing::MakeFile(kinds), testing::RepairedFile(kinds)};
-  }();
-  return files;
-}
-
-// What the kill left: every byte as before but byte 15 of damaged records, which is either as
-// before or repaired, the repaired ones first. Returns how many are repaired.
-std::size_t CheckCutOffPass(const Bytes& now) {
-  const Files& files = TheFiles();
-  EXPECT_EQ(now.size(), files.before.size());
-  if (now.size() != files.before.size()) return 0;
-  std::size_t repaired = 0;
-  bool unrepaired_seen = false;
-  for (std::size_t i = 0; i < kRecords; ++i) {
-    const std::size_t at = i * kRecordSize;
-    for (std::size_t b = 0; b < kRecordSize; ++b) {
-      const std::uint8_t byte = now[at + b];
-      if (byte == files.before[at + b]) {
-        if (b == kCheckByteIndex && KindOf(i) == Kind::Damaged) unrepaired_seen = true;
-        continue;
-      }
-      if (b != kCheckByteIndex || byte != files.repaired[at + b]) {
-        ADD_FAILURE() << "byte " << b << " of record " << i << " is " << int{byte};
-        return repaired;
-      }
-      if (unrepaired_seen) {
-        ADD_FAILURE() << "record " << i << " is repaired after an unrepaired one";
-        return repaired;
-      }
-      ++repaired;
-    }
-  }
-  return repaired;
-}
-
-// A stick as a user has it: a copy of the program (it looks for Data beside its own file) and a
-// Data folder of data files, each a copy of TheFiles().before.
-class Stick {
- public:
-  explicit Stick(std::size_t data_files) {
-    std::filesystem::copy_file(ZRECFIX_PROGRAM, folder_.path() / "zrecfix");
-    std::filesystem::create_directory(folder_.path() / "Data");
-    for (std::size_t i = 0; i < data_files; ++i) {
-      names_.push_back("0000" + std::to_string(i + 1) + "-010120-120000.zrec");
-      folder_.Write("Data/" + names_.back(), TheFiles().before);
-    }
-  }
-
-  std::string Program() const { return folder_.PathTo("zrecfix"); }
-  std::string DataFolder() const { return folder_.PathTo("Data") + "/"; }
-  std::string DataFile(std::size_t i) const { return DataFolder() + names_[i]; }
-  const std::vector<std::string>& names() const { return names_; }
-
- private:
-  TempFolder folder_;
-  std::vector<std::string> names_;
-};
 
 // The program of `stick` on `display`, and Return pressed in its window as soon as it shows (the
 // focus is on "Исправить" then), through the X server's test extension, so it arrives as a key
@@ -115,8 +31,8 @@ class RunningRepair {
       : program_({stick.Program()}, {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"}),
         // Without a window manager nothing gives the window the focus; windowfocus does.
         input_({"xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid",
-                std::to_string(program_.pid()), "--name", ".", "windowfocus", "--sync", "%1",
-                "key", "Return"},
+                std::to_string(program_.pid()), "--name", ".", "windowfocus", "--sync", "%1", "key",
+                "Return"},
                {"DISPLAY=" + display}) {}
 
   ChildProcess& program() { return program_; }
@@ -145,25 +61,6 @@ class RunningRepair {
   ChildProcess program_;
   ChildProcess input_;
 };
-
-// A full correct pass over the stick, as the user runs "Исправить" again, repairs the `left`
-// damaged records of each file; a check then says "ok" for each.
-void FinishTheJob(const Stick& stick, const std::vector<std::size_t>& left) {
-  MemoryReportLines correct, check;
-  std::vector<std::string> counts, oks;
-  for (std::size_t i = 0; i < left.size(); ++i) {
-    const std::string start = stick.names()[i] + std::string(kEllipsis);
-    counts.push_back(start + OutcomeText(static_cast<FileResult>(left[i])));
-    oks.push_back(start + std::string(kOutcomeOk));
-  }
-  EXPECT_TRUE(ProcessFolder(stick.DataFolder(), correct, false).found);
-  EXPECT_EQ(correct.lines(), counts);
-  EXPECT_TRUE(ProcessFolder(stick.DataFolder(), check, true).found);
-  EXPECT_EQ(check.lines(), oks);
-  for (std::size_t i = 0; i < left.size(); ++i) {
-    EXPECT_TRUE(testing::ReadAll(stick.DataFile(i)) == TheFiles().repaired) << stick.names()[i];
-  }
-}
 
 struct KillMoment {
   const char* name;

@@ -31,7 +31,7 @@ class TProgramTest : public QObject {
   void closesWithExitCodeZero_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no arguments") << QStringList{};
-    QTest::newRow("arguments of its own kind") << QStringList{"--check", "Data", "/tmp"};
+    QTest::newRow("folders and an unknown option") << QStringList{"--bogus", "Data", "/tmp"};
     // Were these passed on to Qt, there would be no such platform and no window.
     QTest::newRow("Qt's own options") << QStringList{"-platform", "no-such-platform", "-reverse"};
   }
@@ -62,6 +62,9 @@ class TProgramTest : public QObject {
                             << QByteArray("Использование: zrecfix [ПАПКА]");
     QTest::newRow("--help after a folder") << QStringList{"/tmp", "--help", "--version"} << version
                                            << QByteArray("/run/media/ПОЛЬЗОВАТЕЛЬ/");
+    QTest::newRow("-V") << QStringList{"-V"} << version << version;
+    QTest::newRow("-h with an unknown option")
+        << QStringList{"--bogus", "-h"} << version << QByteArray("Использование");
   }
 
   void helpAndVersionNeedNoDisplay() {
@@ -82,6 +85,42 @@ class TProgramTest : public QObject {
     QVERIFY2(out.startsWith(begins), out.constData());
     QVERIFY2(out.contains(holds), out.constData());
     QCOMPARE(program.readAllStandardError(), QByteArray());
+  }
+
+  // In the window, what the command line holds that the program does not take is said on
+  // standard error, and the window opens all the same.
+  void warnsOfWhatItIgnoresAndOpens_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("said");
+    QTest::newRow("an unknown option")
+        << QStringList{"--bogus"}
+        << QByteArray("zrecfix: неизвестный параметр не учитывается: --bogus\n");
+    QTest::newRow("a missing folder")
+        << QStringList{"/no/such/STIK"} << QByteArray("zrecfix: нет такой папки: /no/such/STIK\n");
+    QTest::newRow("further folders")
+        << QStringList{"/", "/tmp"}
+        << QByteArray("zrecfix: берётся только первая папка, эта не учитывается: /tmp\n");
+    QTest::newRow("Qt's own options")
+        << QStringList{"-platform", "xcb", "-reverse"} << QByteArray();
+  }
+
+  void warnsOfWhatItIgnoresAndOpens() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, said);
+    QProcess program;
+    program.start(ZRECFIX_PROGRAM, arguments);
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(CatchesTerminate(program.processId()), 30000);
+    QCOMPARE(program.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+    // Qt may have its own say there too.
+    QByteArray own;
+    for (const QByteArray& line : program.readAllStandardError().split('\n')) {
+      if (line.startsWith("zrecfix: ")) own += line + '\n';
+    }
+    QCOMPARE(own, said);
   }
 
   void aFailedStartEndsWithExitCodeZero() {

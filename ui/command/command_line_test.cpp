@@ -1,0 +1,117 @@
+#include "ui/command/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace zrecfix {
+namespace {
+
+using Arguments = std::vector<std::string>;
+constexpr ProgramMode kWindow = ProgramMode::Window;
+constexpr ProgramMode kCheck = ProgramMode::Check;
+constexpr ProgramMode kCorrect = ProgramMode::Correct;
+constexpr CommandLineReply kNone = CommandLineReply::None;
+
+TEST(ParseCommandLine, TellsOptionsFromFolders) {
+  const struct {
+    const char* name;
+    Arguments arguments;
+    ProgramMode mode;
+    CommandLineReply reply;
+    Arguments folders, unknown;
+    bool usage_error;
+  } cases[] = {
+      {"nothing", {}, kWindow, kNone, {}, {}, false},
+      {"a folder", {"/media/ivan/STICK"}, kWindow, kNone, {"/media/ivan/STICK"}, {}, false},
+      {"folders in order",
+       {"b", "file:///a", "c"},
+       kWindow,
+       kNone,
+       {"b", "file:///a", "c"},
+       {},
+       false},
+      {"an empty argument is a folder", {""}, kWindow, kNone, {""}, {}, false},
+      {"check", {"--check", "S"}, kCheck, kNone, {"S"}, {}, false},
+      {"correct after the folder", {"S", "--correct"}, kCorrect, kNone, {"S"}, {}, false},
+      {"both modes", {"--check", "--correct"}, kWindow, kNone, {}, {}, true},
+      {"help", {"-h"}, kWindow, CommandLineReply::Help, {}, {}, false},
+      {"help, long", {"x", "--help"}, kWindow, CommandLineReply::Help, {"x"}, {}, false},
+      {"version", {"-V", "--help"}, kWindow, CommandLineReply::Version, {}, {}, false},
+      {"version, long", {"--version", "-h"}, kWindow, CommandLineReply::Version, {}, {}, false},
+      {"after --, all are folders",
+       {"--", "-h", "--check", "--"},
+       kWindow,
+       kNone,
+       {"-h", "--check", "--"},
+       {},
+       false},
+      {"unknown options in the window",
+       {"--bogus", "-", "-v", "--help=x", "S"},
+       kWindow,
+       kNone,
+       {"S"},
+       {"--bogus", "-", "-v", "--help=x"},
+       false},
+      {"an unknown option in the terminal",
+       {"--check", "-x", "S"},
+       kCheck,
+       kNone,
+       {"S"},
+       {"-x"},
+       true},
+      {"Qt's options and their values",
+       {"-platform", "offscreen", "--style", "fusion", "-style=fusion", "-reverse", "-display",
+        ":1", "-qmljsdebugger=port:1234", "S"},
+       kWindow,
+       kNone,
+       {"S"},
+       {},
+       false},
+      {"Qt's options in the terminal",
+       {"--check", "-platform", "xcb", "S"},
+       kCheck,
+       kNone,
+       {"S"},
+       {},
+       false},
+      {"a Qt option's value missing at the end",
+       {"S", "-platform"},
+       kWindow,
+       kNone,
+       {"S"},
+       {},
+       false},
+      {"a Qt option's name inside another",
+       {"-platformx", "-reversed"},
+       kWindow,
+       kNone,
+       {},
+       {"-platformx", "-reversed"},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.mode, c.mode);
+    EXPECT_EQ(line.reply, c.reply);
+    EXPECT_EQ(line.folders, c.folders);
+    EXPECT_EQ(line.unknown_options, c.unknown);
+    EXPECT_EQ(IsUsageError(line), c.usage_error);
+  }
+}
+
+TEST(CommandLineMessages, WarnInTheWindowAndRefuseInTheTerminal) {
+  EXPECT_EQ(CommandLineMessages(ParseCommandLine({"S"})), Arguments{});
+  EXPECT_EQ(CommandLineMessages(ParseCommandLine({"--bogus", "S", "T", "U"})),
+            (Arguments{"неизвестный параметр не учитывается: --bogus",
+                       "берётся только первая папка, эта не учитывается: T",
+                       "берётся только первая папка, эта не учитывается: U"}));
+  EXPECT_EQ(CommandLineMessages(ParseCommandLine({"--check", "S", "T"})),
+            (Arguments{"берётся только первая папка, эта не учитывается: T"}));
+  EXPECT_EQ(CommandLineMessages(ParseCommandLine({"--correct", "--bogus", "S", "T"})),
+            (Arguments{"неизвестный параметр: --bogus", "справка: zrecfix --help"}));
+  EXPECT_EQ(CommandLineMessages(ParseCommandLine({"--correct", "--check"})),
+            (Arguments{"--check и --correct нельзя указать вместе", "справка: zrecfix --help"}));
+}
+
+}  // namespace
+}  // namespace zrecfix

@@ -1,0 +1,23 @@
+// The exit status of the Linux program's terminal mode: bits OR-ed with the meanings fsck gives
+// them, so scripts that know fsck read it the same way.
+#pragma once
+
+#include "ui/command/command.h"
+
+namespace zrecfix {
+
+inline constexpr int kExitAllOk = 0;
+inline constexpr int kExitRepaired = 1;     // damaged records found and repaired
+inline constexpr int kExitDamagedLeft = 4;  // damaged records found and left as they were
+inline constexpr int kExitNotChecked = 8;   // a file error, a folder not read to its end, no data
+inline constexpr int kExitUsageError = 16;  // the command line asks for no command
+inline constexpr int kExitStopped = 32;     // stopped by the user
+
+// The status of one command that met `outcome`: kExitRepaired or, with `check_only`,
+// kExitDamagedLeft when a file held damaged records; kExitNotChecked when a file ended in an
+// error, the listing stopped short, or there was nothing to check (no Data folder, no data file
+// in it); kExitStopped when the user stopped the scan (a stopped file counts in no other bit).
+// 0 when every file read "ok".
+int ExitStatusOf(const CommandOutcome& outcome, bool check_only);
+
+}  // namespace zrecfix

@@ -1,0 +1,124 @@
+// The terminal mode stopped by Ctrl-C or SIGTERM part-way through a large file, with no display:
+// the pass ends at a block boundary and leaves what a kill there would leave.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/data_file.h"
+#include "core/record.h"
+#include "scan/report_texts.h"
+#include "testing/child_process_posix.h"
+#include "ui/command/window_texts.h"
+#include "ui/qt/cut_off_pass_test_support.h"
+
+namespace zrecfix {
+namespace {
+
+using namespace cut_off;
+
+// No DISPLAY for the programs started while it lives, as over SSH.
+class NoDisplay {
+ public:
+  NoDisplay() {
+    if (const char* display = std::getenv("DISPLAY")) saved_ = display;
+    ::unsetenv("DISPLAY");
+  }
+  ~NoDisplay() {
+    if (!saved_.empty()) ::setenv("DISPLAY", saved_.c_str(), 1);
+  }
+
+ private:
+  std::string saved_;
+};
+
+// Waits, without a pause, until the first damaged record of any of `files` is repaired; false
+// when patience runs out.
+bool AwaitFirstRepair(const std::vector<std::string>& files) {
+  const std::size_t check_byte = 2 * kRecordSize + kCheckByteIndex;
+  const std::uint8_t repaired = TheFiles().repaired[check_byte];
+  std::vector<int> watch;
+  for (const std::string& file : files) watch.push_back(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  bool reached = false;
+  while (!reached && std::chrono::steady_clock::now() < give_up) {
+    for (int fd : watch) {
+      std::uint8_t byte = 0;
+      if (::pread(fd, &byte, 1, static_cast<off_t>(check_byte)) == 1 && byte == repaired) {
+        reached = true;
+      }
+    }
+  }
+  for (int fd : watch) ::close(fd);
+  return reached;
+}
+
+// Ctrl-C in the terminal mode, with no display: the pass over the large file ends at the next
+// block boundary, leaving what a kill there would leave; its line claims neither "ok" nor a
+// count, no further file is begun, standard error says so, and the exit status is 32.
+TEST(TerminalModeInterrupted, StopsAtABlockBoundaryAndSaysSo) {
+  const NoDisplay no_display;
+  Stick stick(2);
+  testing::PipedProcess program({stick.Program(), "--correct"}, {"QT_QPA_PLATFORM=xcb"});
+  const bool reached = AwaitFirstRepair({stick.DataFile(0), stick.DataFile(1)});
+  ::kill(program.pid(), SIGINT);
+  const testing::ProgramRun run = program.Finish();
+  ASSERT_TRUE(reached) << "no repair began";
+
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 32);
+  const std::string stopped = std::string(kEllipsis) + std::string(kOutcomeStopped) + "\n";
+  ASSERT_GE(run.out.size(), stopped.size());
+  ASSERT_EQ(run.out.substr(run.out.size() - stopped.size()), stopped) << run.out;
+  // The stopped file's line is the only line: the pass had only just begun.
+  const std::string name = run.out.substr(0, run.out.size() - stopped.size());
+  const std::size_t stopped_file = name == stick.names()[0] ? 0 : 1;
+  ASSERT_EQ(name, stick.names()[stopped_file]) << run.out;
+  EXPECT_EQ(run.err, "zrecfix: " + std::string(kStoppingNotice) +
+                         "\nzrecfix: " + std::string(kStoppedNotice) + "\n");
+
+  // What a kill at a block boundary leaves: the damaged records of whole blocks repaired.
+  const std::size_t repaired = CheckCutOffPass(testing::ReadAll(stick.DataFile(stopped_file)));
+  const std::size_t damaged = kRecords / 3;
+  bool at_boundary = false;
+  for (std::size_t blocks = 1; blocks * kPassBlockRecords < kRecords; ++blocks) {
+    if (repaired == blocks * kPassBlockRecords / 3) at_boundary = true;
+  }
+  EXPECT_TRUE(at_boundary) << repaired << " repaired";
+  std::cout << "stopped with " << repaired << " of " << damaged << " damaged records repaired\n";
+  // The other file was never begun.
+  EXPECT_TRUE(testing::ReadAll(stick.DataFile(1 - stopped_file)) == TheFiles().before);
+  std::vector<std::size_t> left(2, damaged);
+  left[stopped_file] = damaged - repaired;
+  FinishTheJob(stick, left);
+}
+
+// A second stop signal does not wait for the block boundary: the program ends at once, still
+// with what a kill leaves. Two SIGINTs sent together would be one (a pending signal does not
+// queue), and a pause between them would race the boundary; SIGINT then SIGTERM both arrive.
+TEST(TerminalModeInterrupted, ASecondStopSignalEndsAtOnce) {
+  const NoDisplay no_display;
+  Stick stick(1);
+  testing::PipedProcess program({stick.Program(), "--correct"}, {"QT_QPA_PLATFORM=xcb"});
+  const bool reached = AwaitFirstRepair({stick.DataFile(0)});
+  ::kill(program.pid(), SIGINT);
+  ::kill(program.pid(), SIGTERM);
+  const testing::ProgramRun run = program.Finish();
+  ASSERT_TRUE(reached) << "no repair began";
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 32);
+  // Neither the file's line nor the closing notice: it did not wait for them.
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "zrecfix: " + std::string(kStoppingNotice) + "\n");
+  const std::size_t repaired = CheckCutOffPass(testing::ReadAll(stick.DataFile(0)));
+  FinishTheJob(stick, {kRecords / 3 - repaired});
+}
+
+}  // namespace
+}  // namespace zrecfix
