@@ -73,7 +73,6 @@ TEST(TerminalLines, ShowAFilesProgressApartAndWipeIt) {
   const std::string name = "00001-010120-120000.zrec";
   std::vector<Kind> kinds(3 * kPassBlockRecords, Kind::Good);
   kinds[5] = Kind::Damaged;
-  folder.Write(name, testing::MakeFile(kinds));
   // Each read takes 400 ms on the scan's clock: from the second block on, the line shows
   // progress.
   std::chrono::steady_clock::time_point now{};
@@ -82,10 +81,13 @@ TEST(TerminalLines, ShowAFilesProgressApartAndWipeIt) {
   testing::FaultyFileSystem file_system(faults);
   for (bool terminal : {true, false}) {
     SCOPED_TRACE(terminal ? "on a terminal" : "elsewhere");
+    folder.Write(name, testing::MakeFile(kinds));
     Pipe out, progress;
     const std::atomic<bool> stop{false};
     TerminalLines lines(out.write_end(), terminal ? progress.write_end() : -1, stop);
-    ProcessFolder(file_system, folder.FolderPath(), lines, true, [&] { return now; });
+    // A correct pass reads each block on demand, on this thread, so the clock moves in step with
+    // the blocks (a check reads ahead on a second thread).
+    ProcessFolder(file_system, folder.FolderPath(), lines, false, [&] { return now; });
     lines.Finish();
     const std::string base = name + "…";
     EXPECT_EQ(out.Drain(), base + " 1 ошибка\n");
