@@ -57,6 +57,13 @@ class FolderListing {
   virtual ListStep Next(std::string& name) = 0;
 };
 
+enum class ListStart { Started, NoMatch, Failed };
+
+struct ListingStart {
+  ListStart start = ListStart::Failed;
+  std::unique_ptr<FolderListing> listing;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -70,10 +77,10 @@ class FileSystem {
 
   // Starts listing the entries of every kind in `folder` (which ends with the path separator)
   // whose names match `pattern`: "?" stands for one character, letters match in either case.
-  // Null when the listing cannot start (no such folder, no right to read it, or, on some
-  // systems, no entry that matches).
-  virtual std::unique_ptr<FolderListing> ListFolder(const std::string& folder,
-                                                    const std::string& pattern) = 0;
+  // The listing is null unless `start` is Started: NoMatch when the system said that no entry
+  // matches (only some systems say so at the start; others start an empty listing), Failed when
+  // it could not list the folder at all (no such folder, no right to read it, an I/O error).
+  virtual ListingStart ListFolder(const std::string& folder, const std::string& pattern) = 0;
 
   // True when `path` names an existing folder; false when nothing or something else is there.
   virtual bool IsFolder(const std::string& path) = 0;

@@ -16,7 +16,7 @@ using zrecfix::testing::TempFolder;
 
 std::vector<std::string> ListAll(const std::string& folder, const std::string& pattern) {
   std::vector<std::string> names;
-  auto listing = NativeFileSystem().ListFolder(folder, pattern);
+  auto listing = NativeFileSystem().ListFolder(folder, pattern).listing;
   if (!listing) return names;
   std::string name;
   while (listing->Next(name) == ListStep::Entry) names.push_back(name);
@@ -85,7 +85,10 @@ TEST(NativeFileSystem, ListsMatchingEntriesOfEveryKind) {
 
 TEST(NativeFileSystem, ListingAMissingFolderDoesNotStart) {
   TempFolder folder;
-  EXPECT_FALSE(NativeFileSystem().ListFolder(folder.PathTo("missing") + PathSeparator(), "*"));
+  ListingStart missing =
+      NativeFileSystem().ListFolder(folder.PathTo("missing") + PathSeparator(), "*");
+  EXPECT_EQ(missing.start, ListStart::Failed);
+  EXPECT_FALSE(missing.listing);
 }
 
 TEST(NativeFileSystem, KeepsNamesOutsideAscii) {

@@ -101,6 +101,8 @@ class FaultyListing final : public platform::FolderListing {
 
   platform::ListStep Next(std::string& name) override {
     if (owner_.NextCallFails(Call::ListStep, folder_)) return platform::ListStep::Failed;
+    const std::optional<int> failing = owner_.faults().fail_list_step_number;
+    if (failing && owner_.CountOf(Call::ListStep) >= *failing) return platform::ListStep::Failed;
     return real_->Next(name);
   }
 
@@ -114,14 +116,22 @@ class FaultyListing final : public platform::FolderListing {
 
 const char* NameOf(Call call) {
   switch (call) {
-    case Call::Open: return "open";
-    case Call::Size: return "size";
-    case Call::Read: return "read";
-    case Call::Write: return "write";
-    case Call::Flush: return "flush";
-    case Call::Close: return "close";
-    case Call::ListStart: return "listing start";
-    case Call::ListStep: return "listing step";
+    case Call::Open:
+      return "open";
+    case Call::Size:
+      return "size";
+    case Call::Read:
+      return "read";
+    case Call::Write:
+      return "write";
+    case Call::Flush:
+      return "flush";
+    case Call::Close:
+      return "close";
+    case Call::ListStart:
+      return "listing start";
+    case Call::ListStep:
+      return "listing step";
   }
   return "?";
 }
@@ -155,12 +165,12 @@ std::unique_ptr<platform::File> FaultyFileSystem::OpenFile(const std::string& pa
   return std::make_unique<FaultyFile>(std::move(real), path, *this);
 }
 
-std::unique_ptr<platform::FolderListing> FaultyFileSystem::ListFolder(const std::string& folder,
-                                                                      const std::string& pattern) {
-  if (NextCallFails(Call::ListStart, folder)) return nullptr;
-  auto real = platform::NativeFileSystem().ListFolder(folder, pattern);
-  if (!real) return nullptr;
-  return std::make_unique<FaultyListing>(std::move(real), folder, *this);
+platform::ListingStart FaultyFileSystem::ListFolder(const std::string& folder,
+                                                    const std::string& pattern) {
+  if (NextCallFails(Call::ListStart, folder)) return {};
+  platform::ListingStart real = platform::NativeFileSystem().ListFolder(folder, pattern);
+  if (!real.listing) return real;
+  return {real.start, std::make_unique<FaultyListing>(std::move(real.listing), folder, *this)};
 }
 
 bool FaultyFileSystem::IsFolder(const std::string& path) {

@@ -126,10 +126,10 @@ class PosixFileSystem final : public FileSystem {
     return file;
   }
 
-  std::unique_ptr<FolderListing> ListFolder(const std::string& folder,
-                                            const std::string& pattern) override {
+  // readdir filters nothing, so an empty match is an empty listing here, never NoMatch.
+  ListingStart ListFolder(const std::string& folder, const std::string& pattern) override {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return nullptr;
+    if (dir == nullptr) return {};
     std::vector<std::string> names;
     bool failed = false;
     for (;;) {
@@ -146,7 +146,7 @@ class PosixFileSystem final : public FileSystem {
     ::closedir(dir);
     // By byte value, so the report reads the same on every run and on every file system.
     std::sort(names.begin(), names.end());
-    return std::make_unique<SortedListing>(std::move(names), failed);
+    return {ListStart::Started, std::make_unique<SortedListing>(std::move(names), failed)};
   }
 
   bool IsFolder(const std::string& path) override {

@@ -131,13 +131,16 @@ class Win32FileSystem final : public FileSystem {
     return file;
   }
 
-  std::unique_ptr<FolderListing> ListFolder(const std::string& folder,
-                                            const std::string& pattern) override {
+  ListingStart ListFolder(const std::string& folder, const std::string& pattern) override {
     WIN32_FIND_DATAW first;
     HANDLE find = ::FindFirstFileExW(FileApiPath(folder + pattern).c_str(), FindExInfoBasic, &first,
                                      FindExSearchNameMatch, nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE) return nullptr;
-    return std::make_unique<Win32Listing>(find, first);
+    if (find == INVALID_HANDLE_VALUE) {
+      // The folder is there and could be read, but nothing in it matches.
+      return {::GetLastError() == ERROR_FILE_NOT_FOUND ? ListStart::NoMatch : ListStart::Failed,
+              nullptr};
+    }
+    return {ListStart::Started, std::make_unique<Win32Listing>(find, first)};
   }
 
   bool IsFolder(const std::string& path) override {
