@@ -21,19 +21,15 @@ enum class Stop { Fails, IsShort };
 
 class BadByteFile final : public platform::File {
  public:
-  BadByteFile(std::unique_ptr<platform::File> real, std::optional<std::uint64_t> bad, Stop stop,
-              int& writes)
+  BadByteFile(std::unique_ptr<platform::File> real, std::optional<std::uint64_t> bad, Stop stop, int& writes)
       : real_(std::move(real)), bad_(bad), stop_(stop), writes_(writes) {}
   bool Size(std::uint64_t& size) override { return real_->Size(size); }
-  bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
-              std::size_t& done) override {
+  bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count, std::size_t& done) override {
     return real_->ReadAt(offset, buffer, count, done);
   }
-  bool WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t count,
-               std::size_t& done) override {
+  bool WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t count, std::size_t& done) override {
     ++writes_;
-    if (!bad_ || *bad_ < offset || *bad_ >= offset + count)
-      return real_->WriteAt(offset, data, count, done);
+    if (!bad_ || *bad_ < offset || *bad_ >= offset + count) return real_->WriteAt(offset, data, count, done);
     const auto before = static_cast<std::size_t>(*bad_ - offset);
     if (!real_->WriteAt(offset, data, before, done)) return false;
     return stop_ == Stop::IsShort;
@@ -51,19 +47,18 @@ class BadByteFile final : public platform::File {
 class BadByteFileSystem final : public platform::FileSystem {
  public:
   BadByteFileSystem(std::optional<std::uint64_t> bad, Stop stop) : bad_(bad), stop_(stop) {}
-  std::unique_ptr<platform::File> OpenFile(const std::string& path,
-                                           platform::FileAccess access) override {
+  std::unique_ptr<platform::File> OpenFile(const std::string& path, platform::FileAccess access) override {
     std::unique_ptr<platform::File> real = platform::NativeFileSystem().OpenFile(path, access);
     if (!real) return nullptr;
     return std::make_unique<BadByteFile>(std::move(real), bad_, stop_, writes_);
   }
-  platform::ListingStart ListFolder(const std::string& folder,
-                                    const std::string& pattern) override {
+  std::unique_ptr<platform::UncachedReader> OpenUncachedReader(const std::string& path) override {
+    return platform::NativeFileSystem().OpenUncachedReader(path);
+  }
+  platform::ListingStart ListFolder(const std::string& folder, const std::string& pattern) override {
     return platform::NativeFileSystem().ListFolder(folder, pattern);
   }
-  bool IsFolder(const std::string& path) override {
-    return platform::NativeFileSystem().IsFolder(path);
-  }
+  bool IsFolder(const std::string& path) override { return platform::NativeFileSystem().IsFolder(path); }
   int writes() const { return writes_; }
 
  private:
@@ -97,8 +92,7 @@ constexpr int kLayoutWrites = 4;
 // What a pass of one write per damaged record returns and leaves when byte `bad` cannot be
 // written: the first damaged record that holds the byte ends it with ErrWrite, the damaged ones
 // before it repaired.
-FileResult OneWritePerRecord(const std::vector<Kind>& kinds, std::optional<std::uint64_t> bad,
-                             Bytes& file) {
+FileResult OneWritePerRecord(const std::vector<Kind>& kinds, std::optional<std::uint64_t> bad, Bytes& file) {
   file = testing::MakeFile(kinds);
   FileResult damaged = 0;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -140,8 +134,7 @@ TEST(ProcessDataFileWrites, ABadByteLeavesWhatOneWritePerRecordLeaves) {
   };
   for (const auto& fault : cases) {
     for (Stop stop : {Stop::Fails, Stop::IsShort}) {
-      SCOPED_TRACE(::testing::Message()
-                   << fault.name << (stop == Stop::Fails ? ", write fails" : ", write is short"));
+      SCOPED_TRACE(::testing::Message() << fault.name << (stop == Stop::Fails ? ", write fails" : ", write is short"));
       testing::TempFolder folder;
       std::string path = folder.Write("w.zrec", testing::MakeFile(kinds));
       BadByteFileSystem file_system(fault.bad, stop);
@@ -170,7 +163,7 @@ TEST(ProcessDataFileWrites, RepairsInNeighbouringPagesGoOutInOneWriteAndACheckWr
 // fails the first repair; one that stops between repairs is carried on one record per write.
 TEST(ProcessDataFileWrites, ACountedWriteFailureInsideAPageEndsOrCarriesOnByWhereItStopped) {
   const std::vector<Kind> kinds = {Kind::Good, Kind::Damaged, Kind::Unmatched, Kind::Damaged,
-                                   Kind::Good, Kind::Damaged, Kind::Damaged,   Kind::Good};
+                                   Kind::Good, Kind::Damaged, Kind::Damaged, Kind::Good};
   testing::TempFolder folder;
   {
     std::string path = folder.Write("f.zrec", testing::MakeFile(kinds));

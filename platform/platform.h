@@ -45,6 +45,22 @@ class File {
   virtual bool Close() = 0;
 };
 
+// A second, read-only way into a file that asks the device for its bytes instead of taking them
+// from the system's cache, to learn whether what was written and flushed is really there.
+class UncachedReader {
+ public:
+  virtual ~UncachedReader() = default;
+
+  // The power of two that every offset, count and buffer address handed to ReadAt must be a
+  // multiple of.
+  virtual std::size_t Alignment() const = 0;
+
+  // Reads up to `count` bytes at `offset` into `buffer` (all aligned) and stores in `done` how
+  // many came; fewer than `count` only at the end of the file. False when the read failed.
+  virtual bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
+                      std::size_t& done) = 0;
+};
+
 enum class ListStep { Entry, End, Failed };
 
 // The entries of one folder whose names match a pattern, one at a time.
@@ -74,6 +90,11 @@ class FileSystem {
   // above it are followed), denies the access asked for, or is held by another opener in a way
   // that clashes with it. Never blocks.
   virtual std::unique_ptr<File> OpenFile(const std::string& path, FileAccess access) = 0;
+
+  // Opens the regular file at `path` (never a link there, as OpenFile) for reading what its
+  // device holds, for a caller that has just flushed its writes to it through an open File; the
+  // open File is no obstacle. Null when it cannot be opened.
+  virtual std::unique_ptr<UncachedReader> OpenUncachedReader(const std::string& path) = 0;
 
   // Starts listing the entries of every kind in `folder` (which ends with the path separator)
   // whose names match `pattern`: "?" stands for one character, letters match in either case.

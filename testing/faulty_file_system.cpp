@@ -63,6 +63,10 @@ class FaultyFile final : public platform::File {
       return false;
     }
     if (faults.before_write) faults.before_write(path_);
+    if (faults.drop_writes || (faults.keep_every_other_write && number % 2 == 0)) {
+      done = count;  // acknowledged, never kept
+      return true;
+    }
     if (faults.short_write_number == number) return real_->WriteAt(offset, data, count / 2, done);
     return real_->WriteAt(offset, data, count, done);
   }
@@ -91,6 +95,29 @@ class FaultyFile final : public platform::File {
   FaultyFileSystem& owner_;
   bool closed_ = false;
   bool sized_ = false;
+};
+
+class FaultyReader final : public platform::UncachedReader {
+ public:
+  FaultyReader(std::unique_ptr<platform::UncachedReader> real, std::string path,
+               FaultyFileSystem& owner)
+      : real_(std::move(real)), path_(std::move(path)), owner_(owner) {}
+
+  std::size_t Alignment() const override { return real_->Alignment(); }
+
+  bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
+              std::size_t& done) override {
+    if (owner_.NextCallFails(Call::ReadBack, path_, count)) {
+      done = 0;
+      return false;
+    }
+    return real_->ReadAt(offset, buffer, count, done);
+  }
+
+ private:
+  std::unique_ptr<platform::UncachedReader> real_;
+  std::string path_;
+  FaultyFileSystem& owner_;
 };
 
 class FaultyListing final : public platform::FolderListing {
@@ -128,6 +155,10 @@ const char* NameOf(Call call) {
       return "flush";
     case Call::Close:
       return "close";
+    case Call::ReadBackOpen:
+      return "read-back open";
+    case Call::ReadBack:
+      return "read-back";
     case Call::ListStart:
       return "listing start";
     case Call::ListStep:
@@ -163,6 +194,15 @@ std::unique_ptr<platform::File> FaultyFileSystem::OpenFile(const std::string& pa
   std::unique_ptr<platform::File> real = platform::NativeFileSystem().OpenFile(path, access);
   if (!real) return nullptr;
   return std::make_unique<FaultyFile>(std::move(real), path, *this);
+}
+
+std::unique_ptr<platform::UncachedReader> FaultyFileSystem::OpenUncachedReader(
+    const std::string& path) {
+  if (NextCallFails(Call::ReadBackOpen, path)) return nullptr;
+  std::unique_ptr<platform::UncachedReader> real =
+      platform::NativeFileSystem().OpenUncachedReader(path);
+  if (!real) return nullptr;
+  return std::make_unique<FaultyReader>(std::move(real), path, *this);
 }
 
 platform::ListingStart FaultyFileSystem::ListFolder(const std::string& folder,
