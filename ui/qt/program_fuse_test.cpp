@@ -168,6 +168,9 @@ TEST(ProgramOnAFuseStick, ReportsOnlyWhatTheStickKeptAndWhatItListed) {
   // Pulled out during the first file's read-back: it has read the file (64 KiB) and the read-back
   // asks for as much again.
   const std::string pulled = "--eio-after=" + std::to_string(kRecords * 16 + 4096);
+  // Pulled out while the second file is read, the first read and read back whole.
+  const std::string pulled_later = "--eio-after=" + std::to_string(2 * kRecords * 16 + 100);
+  const std::string read_error(kOutcomeReadError);
   const StickCase cases[] = {
       {"truthful",
        {},
@@ -194,6 +197,11 @@ TEST(ProgramOnAFuseStick, ReportsOnlyWhatTheStickKeptAndWhatItListed) {
       {"pulled out part-way",
        {pulled},
        {write_error, no_access, no_access},
+       "",
+       {Left::Repaired, Left::AsItWas, Left::AsItWas}},
+      {"pulled out in the second file",
+       {pulled_later},
+       {Count(0), read_error, no_access},
        "",
        {Left::Repaired, Left::AsItWas, Left::AsItWas}},
       // ".", ".." and the first name come; the fourth part fails.
