@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -38,6 +39,23 @@ void RewriteAndFlush(const std::string& path, std::size_t block_bytes, double& w
     }
   });
   flush_s = SecondsOf([&] { Check(file->Flush(), "flush"); });
+}
+
+std::uint64_t UncachedRead(const std::string& path, std::size_t block_bytes) {
+  auto reader = platform::NativeFileSystem().OpenUncachedReader(path);
+  Check(reader != nullptr, "open of the uncached reader");
+  const std::size_t alignment = reader->Alignment();
+  Check(block_bytes % alignment == 0, "uncached read size");
+  auto* buffer =
+      static_cast<std::uint8_t*>(::operator new[](block_bytes, std::align_val_t(alignment)));
+  std::uint64_t total = 0;
+  bool read = true;
+  for (std::size_t done = block_bytes; read && done == block_bytes; total += done) {
+    read = reader->ReadAt(total, buffer, block_bytes, done);
+  }
+  ::operator delete[](buffer, std::align_val_t(alignment));
+  Check(read, "uncached read");
+  return total;
 }
 
 void EvictFromCache(const std::string& path) {

@@ -18,6 +18,11 @@ std::uint64_t PlainRead(const std::string& path, std::size_t block_bytes);
 void RewriteAndFlush(const std::string& path, std::size_t block_bytes, double& write_s,
                      double& flush_s);
 
+// Reads the whole file at `path` back from the device through the platform's uncached reader,
+// in aligned reads of `block_bytes` (a multiple of its alignment), as a correct pass reads its
+// repairs back; returns the number of bytes read. Throws on a failure.
+std::uint64_t UncachedRead(const std::string& path, std::size_t block_bytes);
+
 // Pushes the file to the disk and drops its pages from the page cache, so that the next read
 // comes from the device. Needs no special rights. Throws on a failure.
 void EvictFromCache(const std::string& path);

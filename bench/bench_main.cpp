@@ -76,15 +76,16 @@ double MillionRecordsPerSecond(ClassifierPath path, const std::vector<std::uint8
   return static_cast<double>(count) * rounds / seconds / 1e6;
 }
 
-// Peak resident memory of a check pass over `path`, in KiB, measured in a fresh process.
-long PeakKiBOfPass(const std::string& path) {
+// Peak resident memory of a check pass (or unless `check_only` a correct pass) over `path`, in
+// KiB, measured in a fresh process.
+long PeakKiBOfPass(const std::string& path, bool check_only) {
   int pipe_ends[2];
   if (::pipe(pipe_ends) != 0) return -1;
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(pipe_ends[1], STDOUT_FILENO);
-    ::execl("/proc/self/exe", "zrecfix_bench", "--peak-rss", path.c_str(),
-            static_cast<char*>(nullptr));
+    ::execl("/proc/self/exe", "zrecfix_bench", check_only ? "--peak-rss" : "--peak-rss-correct",
+            path.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(pipe_ends[1]);
@@ -96,8 +97,8 @@ long PeakKiBOfPass(const std::string& path) {
   return got > 0 ? std::atol(text) : -1;
 }
 
-int PeakRssChild(const char* path) {
-  if (ProcessDataFile(path, true) < 0) return 1;
+int PeakRssChild(const char* path, bool check_only) {
+  if (ProcessDataFile(path, check_only) < 0) return 1;
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("VmHWM:", 0) == 0) std::printf("%ld\n", std::atol(line.c_str() + 6));
@@ -243,8 +244,17 @@ void PeakMemory(const std::string& small, const std::string& large, int runs) {
   std::printf("\npeak resident memory of a check pass (fresh process each)\n");
   for (const std::string* path : {&small, &large}) {
     std::vector<double> peaks;
-    for (int run = 0; run < runs; ++run) peaks.push_back(static_cast<double>(PeakKiBOfPass(*path)));
+    for (int run = 0; run < runs; ++run) {
+      peaks.push_back(static_cast<double>(PeakKiBOfPass(*path, true)));
+    }
     std::printf("  %-5s file: %.0f KiB\n", path == &small ? "16MiB" : "1GiB", Median(peaks));
+  }
+  // Last, as it repairs the files: the first run repairs every page and reads them all back; the
+  // runs after it find nothing to repair.
+  std::printf("peak resident memory of a correct pass, repairs in every page, read back\n");
+  for (const std::string* path : {&small, &large}) {
+    std::printf("  %-5s file: %ld KiB\n", path == &small ? "16MiB" : "1GiB",
+                PeakKiBOfPass(*path, false));
   }
 }
 
@@ -256,15 +266,21 @@ void CorrectPass(const fs::path& work, std::uint64_t mib, int runs) {
   const fs::path master = work / "half-damaged.zrec", copy = work / "copy.zrec";
   const auto damaged = static_cast<FileResult>(mib * MiB / kRecordSize / 2);
   WriteRepeated(master, HalfDamagedRecords(1024 * 1024, 4), mib * MiB);
-  std::vector<double> checks, corrects, rewrites, flushes, floors;
+  std::vector<double> checks, corrects, rewrites, flushes, rereads, floors, verified_floors;
   for (int run = 0; run < runs; ++run) {
     CopyToDisk(master, copy);
     ReadIntoCache(copy);
     double write_s = 0, flush_s = 0;
     RewriteAndFlush(copy.string(), kReferenceBlockBytes, write_s, flush_s);
+    // A correct pass reads every page it rewrote back from the device; so does its floor.
+    const double reread_s = SecondsOf([&] {
+      Check(UncachedRead(copy.string(), kPassBlockBytes) == mib * MiB, "uncached re-read");
+    });
     rewrites.push_back(write_s);
     flushes.push_back(flush_s);
+    rereads.push_back(reread_s);
     floors.push_back(write_s + flush_s);
+    verified_floors.push_back(write_s + flush_s + reread_s);
     CopyToDisk(master, copy);
     ReadIntoCache(copy);
     checks.push_back(
@@ -273,16 +289,19 @@ void CorrectPass(const fs::path& work, std::uint64_t mib, int runs) {
         SecondsOf([&] { Check(ProcessDataFile(copy.string(), false) == damaged, "correct"); }));
     Check(ProcessDataFile(copy.string(), true) == 0, "second check after correct");
   }
-  const double floor_s = Median(floors);
+  const double floor_s = Median(floors), verified_floor_s = Median(verified_floors);
   std::printf(
-      "  floor: rewriting the whole file in 64 KiB writes %.3f s, then its flush %.3f s, together "
-      "%.3f s\n",
-      Median(rewrites), Median(flushes), floor_s);
+      "  floor: rewriting the whole file in 64 KiB writes %.3f s, then its flush %.3f s, then "
+      "re-reading it uncached in %zu KiB reads %.3f s, together %.3f s\n",
+      Median(rewrites), Median(flushes), kPassBlockBytes / 1024, Median(rereads), verified_floor_s);
   std::printf(
-      "  check %.3f s, correct %.3f s (flush included): correct/floor %.2f (goal at most 1.2), "
-      "correct/check %.1f\n",
-      Median(checks), Median(corrects), Median(corrects) / floor_s,
+      "  check %.3f s, correct %.3f s (flush and read-back included): correct/floor %.2f (goal at "
+      "most 1.2), correct/check %.1f\n",
+      Median(checks), Median(corrects), Median(corrects) / verified_floor_s,
       Median(corrects) / Median(checks));
+  std::printf(
+      "  for comparison, the old floor without the re-read %.3f s: correct/old floor %.2f\n",
+      floor_s, Median(corrects) / floor_s);
   fs::remove(master);
   fs::remove(copy);
 }
@@ -310,7 +329,8 @@ void FolderScan(const fs::path& work, int runs) {
     read_alls.push_back(SecondsOf(read_all));
     scans.push_back(SecondsOf([&] {
       MemoryReportLines lines;
-      Check(ProcessFolder(folder, lines, true).found && lines.lines().size() == 10000, "folder scan");
+      Check(ProcessFolder(folder, lines, true).found && lines.lines().size() == 10000,
+            "folder scan");
     }));
   }
   std::printf("  reading all %.3f s, scan into a line list %.3f s: scan/read %.2f\n",
@@ -359,7 +379,9 @@ int main(int argc, char** argv) {
   zrecfix::bench::Options options;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--peak-rss") == 0 && i + 1 < argc)
-      return zrecfix::bench::PeakRssChild(argv[i + 1]);
+      return zrecfix::bench::PeakRssChild(argv[i + 1], true);
+    if (std::strcmp(argv[i], "--peak-rss-correct") == 0 && i + 1 < argc)
+      return zrecfix::bench::PeakRssChild(argv[i + 1], false);
     if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc)
       options.base = argv[++i];
     else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)

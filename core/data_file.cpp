@@ -7,6 +7,7 @@
 #include "core/block_classifier.h"
 #include "core/block_reader.h"
 #include "core/record.h"
+#include "core/repair_readback.h"
 
 namespace zrecfix {
 namespace {
@@ -16,13 +17,21 @@ constexpr std::uint64_t kWritePageBytes = 4096;
 
 class FilePass {
  public:
-  FilePass(platform::File& file, bool check_only, FileProgress* progress)
-      : file_(file), check_only_(check_only), progress_(progress) {}
+  FilePass(platform::FileSystem& file_system, const std::string& path, platform::File& file,
+           bool check_only, FileProgress* progress)
+      : file_system_(file_system),
+        path_(path),
+        file_(file),
+        check_only_(check_only),
+        progress_(progress) {}
 
   FileResult Run() {
     FileResult result = ReadAndRepair();
     // A repair the device has not confirmed is no repair: the report must not say it is one.
     if (wrote_ && !file_.Flush() && result >= 0) result = ErrWrite;
+    // Nor is one the device does not give back: worn flash can acknowledge every write and flush
+    // and keep nothing.
+    if (result >= 0 && !ReadBack()) result = ErrWrite;
     return result;
   }
 
@@ -52,10 +61,11 @@ class FilePass {
                            : ReadOneByOne(next.first, next.count, next.data);
       }
       if (error < 0) return error;
-      if (!progress_) continue;
-      progress_->RecordsDone(next.first + next.count, records);
+      Tell(next.first + next.count, records);
       // A stop leaves the file as a kill between two blocks would, which the pass allows for.
-      if (next.first + next.count < records && progress_->StopWanted()) return ErrStopped;
+      if (progress_ && next.first + next.count < records && progress_->StopWanted()) {
+        return ErrStopped;
+      }
     }
     return damaged_;
   }
@@ -121,6 +131,43 @@ class FilePass {
     return 0;
   }
 
+  // Writes the span (WriteRecords) and notes it for the read-back. Before a span beyond what the
+  // read-back keeps, the spans so far are flushed and read back, so its memory stays small.
+  FileResult WriteSpan(std::uint64_t first, const std::uint8_t* data, std::size_t span_first,
+                       std::size_t span_last) {
+    if (readback_.Full() && (!file_.Flush() || !ReadBack())) return ErrWrite;
+    const FileResult error = WriteRecords(first, data, span_first, span_last);
+    if (error < 0) return error;
+    // Records the span carries back as they were read are good or unmatched as they were; the
+    // repaired ones are good now. The read-back must find as many good.
+    std::uint64_t good = 0;
+    for (std::size_t i = span_first; i <= span_last; ++i) {
+      good += data[i * kRecordSize + kCheckByteIndex] == expected_[i] ? 1 : 0;
+    }
+    readback_.Note(first + span_first, span_last - span_first + 1, good);
+    return 0;
+  }
+
+  // Reads the spans noted since the last read-back from the device (after a flush). True when
+  // each read back as written; true at once when none was noted.
+  bool ReadBack() {
+    if (readback_.noted_records() == read_back_) return true;
+    std::unique_ptr<platform::UncachedReader> reader = file_system_.OpenUncachedReader(path_);
+    if (!reader) return false;
+    return readback_.Verify(*reader, [this](std::uint64_t read_back) {
+      read_back_ = read_back;
+      Tell(records_read_, records_);
+    });
+  }
+
+  // Tells the progress observer the records read of `records`, and the read-back, which counts
+  // as much again as the records it reads back.
+  void Tell(std::uint64_t read, std::uint64_t records) {
+    records_read_ = read;
+    records_ = records;
+    if (progress_) progress_->RecordsDone(read + read_back_, records + readback_.noted_records());
+  }
+
   // Writes records [span_first, span_last] of the block, which begin and end with a damaged one,
   // unless the file now ends before the last of them. When the write stops early, the
   // damaged records wholly written are repaired, as one write per record would have left them.
@@ -128,8 +175,8 @@ class FilePass {
   // ends there. If it stopped inside a record that is written only because it lies between
   // repairs, a pass of one write per record would not have met that failure, so the rest of the
   // span goes out one record per write.
-  FileResult WriteSpan(std::uint64_t first, const std::uint8_t* data, std::size_t span_first,
-                       std::size_t span_last) {
+  FileResult WriteRecords(std::uint64_t first, const std::uint8_t* data, std::size_t span_first,
+                          std::size_t span_last) {
     const std::uint64_t offset = (first + span_first) * kRecordSize;
     const std::size_t bytes = (span_last - span_first + 1) * kRecordSize;
     // The lock on POSIX is advisory: another program may have cut the file since the block was
@@ -154,6 +201,8 @@ class FilePass {
     return 0;
   }
 
+  platform::FileSystem& file_system_;
+  const std::string& path_;
   platform::File& file_;
   const bool check_only_;
   FileProgress* const progress_;
@@ -161,6 +210,10 @@ class FilePass {
   std::vector<std::uint64_t> damaged_bits_;
   FileResult damaged_ = 0;
   bool wrote_ = false;
+  RepairReadback readback_;
+  std::uint64_t read_back_ = 0;     // records of the noted spans read back so far
+  std::uint64_t records_read_ = 0;  // for the progress told during a read-back
+  std::uint64_t records_ = 0;
 };
 
 }  // namespace
@@ -170,7 +223,7 @@ FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string&
   auto access = check_only ? platform::FileAccess::ReadOnly : platform::FileAccess::ReadWrite;
   std::unique_ptr<platform::File> file = file_system.OpenFile(path, access);
   if (!file) return ErrNoAccess;
-  FileResult result = FilePass(*file, check_only, progress).Run();
+  FileResult result = FilePass(file_system, path, *file, check_only, progress).Run();
   file->Close();  // after a successful flush nothing of the repairs depends on the close
   return result;
 }

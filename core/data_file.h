@@ -10,13 +10,14 @@
 
 namespace zrecfix {
 
-// Zero or more: the number of damaged records found (in correct mode, all of them rewritten and
-// on stable storage). Negative: an error code, which replaces the count.
+// Zero or more: the number of damaged records found (in correct mode, all of them rewritten, on
+// stable storage and read back from it). Negative: an error code, which replaces the count.
 using FileResult = std::int64_t;
 
 inline constexpr FileResult ErrNoAccess = -1;  // the file cannot be opened in the mode asked for
 inline constexpr FileResult ErrRead = -2;      // a read failed or brought less than a record
-inline constexpr FileResult ErrWrite = -3;     // a repair did not reach the file or the device
+inline constexpr FileResult ErrWrite = -3;     // a repair did not reach the file or the device, or
+                                               // the device did not give it back
 inline constexpr FileResult ErrStopped = -4;   // the user stopped the pass between two blocks
 
 // The pass reads and classifies this many records (1 MiB) at a time; a file holds its buffers at
@@ -24,14 +25,16 @@ inline constexpr FileResult ErrStopped = -4;   // the user stopped the pass betw
 inline constexpr std::size_t kPassBlockRecords = 65536;
 
 // Classifies every whole record of the file at `path` and counts the damaged ones. Unless
-// `check_only`, rewrites the check byte of each damaged record in place and flushes the file to
-// stable storage before closing it. Bytes after the last whole record are never touched. Only
-// byte 15 of a damaged record ever changes; repairs written before an error stay written. A file
-// found shorter than the end of a repair about to be written (cut by someone else during the
-// pass) ends it with ErrWrite, and nothing is written past its new end. With `check_only` the
-// file is opened for reading only.
-// Unless `progress` is null, tells it after each block how many records are done, and ends with
-// ErrStopped after a block that is not the last when it asks for a stop (FileProgress).
+// `check_only`, rewrites the check byte of each damaged record in place, flushes the file to
+// stable storage, and reads the written records back past the system's cache
+// (FileSystem::OpenUncachedReader): unless each repair comes back good with its expected check
+// byte, and the records written beside it as they were, the result is ErrWrite. Bytes after the
+// last whole record are never touched. Only byte 15 of a damaged record ever changes; repairs
+// written before an error stay written. A file found shorter than the end of a repair about to be
+// written (cut by someone else during the pass) ends it with ErrWrite, and nothing is written past
+// its new end. With `check_only` the file is opened for reading only. Unless `progress` is null,
+// tells it after each block how many records are done, and ends with ErrStopped after a block
+// that is not the last when it asks for a stop (FileProgress).
 FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
                            bool check_only, FileProgress* progress = nullptr);
 

@@ -43,13 +43,28 @@ TEST(ProcessDataFileProgress, GrowsToTheRecordCountInEitherMode) {
       EXPECT_EQ(ProcessDataFile(file_system, path, check_only, &progress),
                 static_cast<FileResult>((records + 6) / 7));
       ASSERT_FALSE(progress.calls.empty()) << records;
-      std::uint64_t before = 0;
+      std::uint64_t before = 0, total_before = 0;
       for (const auto& [done, total] : progress.calls) {
         EXPECT_GT(done, before) << records;
-        EXPECT_EQ(total, records);
+        EXPECT_GE(total, total_before) << records;
         before = done;
+        total_before = total;
       }
-      EXPECT_EQ(progress.calls.back().first, records);
+      const auto [last_done, last_total] = progress.calls.back();
+      EXPECT_EQ(last_done, last_total) << records;
+      if (check_only) {
+        EXPECT_EQ(last_total, records);
+        continue;
+      }
+      // The repairs are read back after the last block: that takes the rest of the way, never
+      // more than the file once again.
+      EXPECT_GT(last_total, records);
+      EXPECT_LE(last_total, 2 * records);
+      bool reads_done = false;
+      for (const auto& [done, total] : progress.calls) {
+        reads_done |= done == records && total == last_total;
+      }
+      EXPECT_TRUE(reads_done) << records;
     }
   }
 }

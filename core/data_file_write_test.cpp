@@ -52,7 +52,10 @@ class BadByteFileSystem final : public platform::FileSystem {
     if (!real) return nullptr;
     return std::make_unique<BadByteFile>(std::move(real), bad_, stop_, writes_);
   }
-  std::unique_ptr<platform::FolderListing> ListFolder(const std::string& folder, const std::string& pattern) override {
+  std::unique_ptr<platform::UncachedReader> OpenUncachedReader(const std::string& path) override {
+    return platform::NativeFileSystem().OpenUncachedReader(path);
+  }
+  platform::ListingStart ListFolder(const std::string& folder, const std::string& pattern) override {
     return platform::NativeFileSystem().ListFolder(folder, pattern);
   }
   bool IsFolder(const std::string& path) override { return platform::NativeFileSystem().IsFolder(path); }

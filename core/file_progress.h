@@ -5,10 +5,13 @@
 
 namespace zrecfix {
 
-// Told by the file pass after each block of records it has handled: `done` of the file's `total`
-// whole records. `done` grows from one call to the next and reaches `total` with the last block
-// of a pass that ends without an error; a file without a whole record gets no call. Called on the
-// thread that runs the pass; the pass knows nothing of what is shown.
+// Told by the file pass after each block of records it has handled: `done` of `total`, the file's
+// whole records and, in a correct pass, the records of its repairs read back at the end (which
+// count once more when they are read back). `done` grows from one call to the next and reaches
+// `total` with the last call of a pass that ends without an error; `total` grows with each repair
+// written, so a percentage of the two can fall back for a moment, and whoever shows one keeps the
+// largest. A file without a whole record gets no call. Called on the thread that runs the pass;
+// the pass knows nothing of what is shown.
 class FileProgress {
  public:
   virtual ~FileProgress() = default;

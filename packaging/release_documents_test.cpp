@@ -25,6 +25,8 @@ std::string ReadText(const char* path) {
 // Every text the window can show, as it stands there: an outcome right after the ellipsis.
 std::vector<std::string> WindowTexts() {
   std::vector<std::string> texts = {std::string(kNoDataFolder), std::string(kNoDataFiles),
+                                    std::string(kDataFolderUnreadable),
+                                    std::string(kDataFolderCutOff),
                                     std::string(kWindowCaption), std::string(kCheckButtonText),
                                     std::string(kCorrectButtonText)};
   for (FileResult result : {FileResult{0}, FileResult{1}, FileResult{3}, FileResult{5},

@@ -45,6 +45,22 @@ class File {
   virtual bool Close() = 0;
 };
 
+// A second, read-only way into a file that asks the device for its bytes instead of taking them
+// from the system's cache, to learn whether what was written and flushed is really there.
+class UncachedReader {
+ public:
+  virtual ~UncachedReader() = default;
+
+  // The power of two that every offset, count and buffer address handed to ReadAt must be a
+  // multiple of.
+  virtual std::size_t Alignment() const = 0;
+
+  // Reads up to `count` bytes at `offset` into `buffer` (all aligned) and stores in `done` how
+  // many came; fewer than `count` only at the end of the file. False when the read failed.
+  virtual bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
+                      std::size_t& done) = 0;
+};
+
 enum class ListStep { Entry, End, Failed };
 
 // The entries of one folder whose names match a pattern, one at a time.
@@ -55,6 +71,13 @@ class FolderListing {
   // Stores the next entry's name (as stored, without the folder) and returns Entry; or returns
   // End after the last entry, or Failed when the system could not give the next one.
   virtual ListStep Next(std::string& name) = 0;
+};
+
+enum class ListStart { Started, NoMatch, Failed };
+
+struct ListingStart {
+  ListStart start = ListStart::Failed;
+  std::unique_ptr<FolderListing> listing;
 };
 
 class FileSystem {
@@ -68,12 +91,17 @@ class FileSystem {
   // that clashes with it. Never blocks.
   virtual std::unique_ptr<File> OpenFile(const std::string& path, FileAccess access) = 0;
 
+  // Opens the regular file at `path` (never a link there, as OpenFile) for reading what its
+  // device holds, for a caller that has just flushed its writes to it through an open File; the
+  // open File is no obstacle. Null when it cannot be opened.
+  virtual std::unique_ptr<UncachedReader> OpenUncachedReader(const std::string& path) = 0;
+
   // Starts listing the entries of every kind in `folder` (which ends with the path separator)
   // whose names match `pattern`: "?" stands for one character, letters match in either case.
-  // Null when the listing cannot start (no such folder, no right to read it, or, on some
-  // systems, no entry that matches).
-  virtual std::unique_ptr<FolderListing> ListFolder(const std::string& folder,
-                                                    const std::string& pattern) = 0;
+  // The listing is null unless `start` is Started: NoMatch when the system said that no entry
+  // matches (only some systems say so at the start; others start an empty listing), Failed when
+  // it could not list the folder at all (no such folder, no right to read it, an I/O error).
+  virtual ListingStart ListFolder(const std::string& folder, const std::string& pattern) = 0;
 
   // True when `path` names an existing folder; false when nothing or something else is there.
   virtual bool IsFolder(const std::string& path) = 0;

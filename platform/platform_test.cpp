@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 
 #include "testing/temp_folder.h"
 
@@ -16,7 +17,7 @@ using zrecfix::testing::TempFolder;
 
 std::vector<std::string> ListAll(const std::string& folder, const std::string& pattern) {
   std::vector<std::string> names;
-  auto listing = NativeFileSystem().ListFolder(folder, pattern);
+  auto listing = NativeFileSystem().ListFolder(folder, pattern).listing;
   if (!listing) return names;
   std::string name;
   while (listing->Next(name) == ListStep::Entry) names.push_back(name);
@@ -60,6 +61,36 @@ TEST(NativeFileSystem, ReadOnlyOpenRefusesWrites) {
   EXPECT_EQ(ReadAll(path), (Bytes{1, 2}));
 }
 
+TEST(NativeFileSystem, AnUncachedReaderBesideTheWriterReadsWhatWasFlushed) {
+  TempFolder folder;
+  // Not a whole number of sectors: the last read is short, at the end of the file.
+  Bytes content(5000);
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<std::uint8_t>(i * 7);
+  const std::string path = folder.Write("f.bin", content);
+  auto file = NativeFileSystem().OpenFile(path, FileAccess::ReadWrite);
+  ASSERT_TRUE(file);
+  const std::uint8_t patch[3] = {0xAA, 0xBB, 0xCC};
+  std::size_t done = 0;
+  ASSERT_TRUE(file->WriteAt(4095, patch, 3, done));
+  ASSERT_TRUE(file->Flush());
+  content[4095] = 0xAA, content[4096] = 0xBB, content[4097] = 0xCC;
+
+  auto reader = NativeFileSystem().OpenUncachedReader(path);
+  ASSERT_TRUE(reader);
+  const std::size_t alignment = reader->Alignment();
+  ASSERT_GE(alignment, 512u);
+  ASSERT_EQ(alignment & (alignment - 1), 0u);
+  auto* buffer =
+      static_cast<std::uint8_t*>(::operator new[](2 * alignment, std::align_val_t(alignment)));
+  const bool read = reader->ReadAt(0, buffer, 2 * alignment, done);
+  const Bytes got(buffer, buffer + done);
+  ::operator delete[](buffer, std::align_val_t(alignment));
+  EXPECT_TRUE(read);
+  EXPECT_EQ(got, content);
+  EXPECT_FALSE(NativeFileSystem().OpenUncachedReader(folder.PathTo("missing")));
+  EXPECT_FALSE(NativeFileSystem().OpenUncachedReader(folder.FolderPath()));
+}
+
 TEST(NativeFileSystem, OpensOnlyExistingRegularFiles) {
   TempFolder folder;
   std::filesystem::create_directory(folder.path() / "sub");
@@ -85,7 +116,10 @@ TEST(NativeFileSystem, ListsMatchingEntriesOfEveryKind) {
 
 TEST(NativeFileSystem, ListingAMissingFolderDoesNotStart) {
   TempFolder folder;
-  EXPECT_FALSE(NativeFileSystem().ListFolder(folder.PathTo("missing") + PathSeparator(), "*"));
+  ListingStart missing =
+      NativeFileSystem().ListFolder(folder.PathTo("missing") + PathSeparator(), "*");
+  EXPECT_EQ(missing.start, ListStart::Failed);
+  EXPECT_FALSE(missing.listing);
 }
 
 TEST(NativeFileSystem, KeepsNamesOutsideAscii) {

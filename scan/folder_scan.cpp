@@ -25,12 +25,13 @@ void Count(FileResult result, FileTally& files) {
 FolderScan ProcessFolder(platform::FileSystem& file_system, const std::string& folder_path,
                          ReportLines& lines, bool check_only, const SteadyNow& now) {
   FolderScan scan;
-  std::unique_ptr<platform::FolderListing> listing =
-      file_system.ListFolder(folder_path, std::string(kDataFilePattern));
-  if (!listing) return scan;
+  platform::ListingStart start = file_system.ListFolder(folder_path, std::string(kDataFilePattern));
+  if (start.start == platform::ListStart::Failed) scan.read = FolderRead::Unreadable;
+  if (!start.listing) return scan;
   std::string name;
-  // A failed step ends the scan like the end of the listing.
-  while (listing->Next(name) == platform::ListStep::Entry) {
+  platform::ListStep step;
+  // A failed step ends the scan like the end of the listing, but the scan says so.
+  while ((step = start.listing->Next(name)) == platform::ListStep::Entry) {
     DataFileName parsed;
     if (!ParseDataFileName(name, parsed)) continue;
     scan.found = true;
@@ -55,6 +56,7 @@ FolderScan ProcessFolder(platform::FileSystem& file_system, const std::string& f
       break;
     }
   }
+  if (step == platform::ListStep::Failed) scan.read = FolderRead::CutOff;
   return scan;
 }
 

@@ -29,7 +29,8 @@ struct FixtureFile {
 std::vector<FixtureFile> Fixture() {
   constexpr std::size_t B = kPassBlockRecords;
   std::vector<Kind> two_blocks(B + 4, Kind::Good);
-  for (std::size_t i : {std::size_t{3}, B - 2, B - 1, B, B + 1, B + 3}) two_blocks[i] = Kind::Damaged;
+  for (std::size_t i : {std::size_t{3}, B - 2, B - 1, B, B + 1, B + 3})
+    two_blocks[i] = Kind::Damaged;
   // In byte order, which is the listing order on POSIX; Windows' order is read from the listing.
   return {{"00001-010120-120000.zrec", {Kind::Good, Kind::Damaged, Kind::Unmatched, Kind::Damaged}},
           {"00002-010120-120000.zrec", two_blocks},
@@ -56,7 +57,8 @@ std::string OutcomeAfter(const std::vector<testing::LoggedCall>& log, std::size_
                          bool later_calls_fail, const FixtureFile& file) {
   const testing::LoggedCall& failed = log[index];
   switch (failed.call) {
-    case Call::Open: return std::string(kOutcomeNoAccess);
+    case Call::Open:
+      return std::string(kOutcomeNoAccess);
     case Call::Size:
       // Without the file's size now, a repair could grow a file cut meanwhile: none is written.
       return std::string(IsFirstSizeOfItsFile(log, index) ? kOutcomeReadError : kOutcomeWriteError);
@@ -67,8 +69,13 @@ std::string OutcomeAfter(const std::vector<testing::LoggedCall>& log, std::size_
                  ? std::string(kOutcomeReadError)
                  : OutcomeText(static_cast<FileResult>(DamagedIn(file)));
     case Call::Write:
-    case Call::Flush: return std::string(kOutcomeWriteError);
-    default: return OutcomeText(static_cast<FileResult>(DamagedIn(file)));
+    case Call::Flush:
+    // A repair that cannot be read back from the device is not known to be there.
+    case Call::ReadBackOpen:
+    case Call::ReadBack:
+      return std::string(kOutcomeWriteError);
+    default:
+      return OutcomeText(static_cast<FileResult>(DamagedIn(file)));
   }
 }
 
@@ -120,7 +127,8 @@ void SweepFolder(bool later_calls_fail, SweepTotals& totals) {
       opened.push_back(log[i].path);
       if (failed && i < static_cast<std::size_t>(n) - 1) ++opened_before_failure;
     }
-    const bool file_call = failed && failed->call != Call::ListStart && failed->call != Call::ListStep;
+    const bool file_call =
+        failed && failed->call != Call::ListStart && failed->call != Call::ListStep;
     if (!failed || (file_call && !later_calls_fail)) {
       EXPECT_EQ(opened.size(), files.size());  // one failure costs no file but its own
     } else if (file_call) {
@@ -135,9 +143,10 @@ void SweepFolder(bool later_calls_fail, SweepTotals& totals) {
       }
       ASSERT_NE(file, nullptr) << path;
       const bool met = file_call && failed->path == path;
-      expected.push_back(file->name + ell +
-                         (met ? OutcomeAfter(log, static_cast<std::size_t>(n) - 1, later_calls_fail, *file)
-                              : OutcomeText(static_cast<FileResult>(DamagedIn(*file)))));
+      expected.push_back(
+          file->name + ell +
+          (met ? OutcomeAfter(log, static_cast<std::size_t>(n) - 1, later_calls_fail, *file)
+               : OutcomeText(static_cast<FileResult>(DamagedIn(*file)))));
     }
     EXPECT_EQ(lines.lines(), expected);
     EXPECT_EQ(found, !expected.empty());
@@ -149,7 +158,8 @@ void SweepFolder(bool later_calls_fail, SweepTotals& totals) {
       const std::string path = folder.PathTo(file.name);
       bool reported_repaired = false;
       for (const std::string& line : lines.lines()) {
-        reported_repaired |= line == file.name + ell + OutcomeText(static_cast<FileResult>(DamagedIn(file)));
+        reported_repaired |=
+            line == file.name + ell + OutcomeText(static_cast<FileResult>(DamagedIn(file)));
       }
       ExpectOnlyRepairs(file, testing::ReadAll(path), reported_repaired);
     }
@@ -157,10 +167,12 @@ void SweepFolder(bool later_calls_fail, SweepTotals& totals) {
     // A fault-free correct pass finishes the work; a check after it finds every file sound.
     MemoryReportLines again, check;
     ProcessFolder(folder.FolderPath(), again, false);
-    for (const std::string& line : again.lines()) EXPECT_EQ(line.find(" Ошибка"), std::string::npos);
+    for (const std::string& line : again.lines())
+      EXPECT_EQ(line.find(" Ошибка"), std::string::npos);
     ProcessFolder(folder.FolderPath(), check, true);
     ASSERT_EQ(check.lines().size(), files.size());
-    for (const std::string& line : check.lines()) EXPECT_EQ(line.substr(line.size() - 2), "ok") << line;
+    for (const std::string& line : check.lines())
+      EXPECT_EQ(line.substr(line.size() - 2), "ok") << line;
     for (const FixtureFile& file : files) {
       EXPECT_EQ(testing::ReadAll(folder.PathTo(file.name)), testing::RepairedFile(file.kinds));
     }

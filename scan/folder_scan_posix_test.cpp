@@ -1,7 +1,6 @@
 // The scan where POSIX decides the details: the listing's order and missing rights.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -23,18 +22,18 @@ const std::string kEll(kEllipsis);
 TEST(ProcessFolderPosix, LinesFollowTheNamesInByteOrderAndSkipFailingNames) {
   TempFolder folder;
   const auto damaged = MakeFile({Kind::Damaged, Kind::Good});
-  for (const char* name : {"00003-010120-120000.zrec", "00001-010120-120000.zrec",
-                           "00002-320120-120000.zrec", "00002-010120-120000.ZREC",
-                           "00002-010120-120000.zrec", "00000-010120-120000.zrec"}) {
+  for (const char* name :
+       {"00003-010120-120000.zrec", "00001-010120-120000.zrec", "00002-320120-120000.zrec",
+        "00002-010120-120000.ZREC", "00002-010120-120000.zrec", "00000-010120-120000.zrec"}) {
     folder.Write(name, damaged);
   }
   MemoryReportLines lines;
   EXPECT_TRUE(ProcessFolder(folder.FolderPath(), lines, true).found);
-  EXPECT_EQ(lines.lines(), (std::vector<std::string>{
-                               "00001-010120-120000.zrec" + kEll + " 1 ошибка",
-                               "00002-010120-120000.ZREC" + kEll + " 1 ошибка",
-                               "00002-010120-120000.zrec" + kEll + " 1 ошибка",
-                               "00003-010120-120000.zrec" + kEll + " 1 ошибка"}));
+  EXPECT_EQ(lines.lines(),
+            (std::vector<std::string>{"00001-010120-120000.zrec" + kEll + " 1 ошибка",
+                                      "00002-010120-120000.ZREC" + kEll + " 1 ошибка",
+                                      "00002-010120-120000.zrec" + kEll + " 1 ошибка",
+                                      "00003-010120-120000.zrec" + kEll + " 1 ошибка"}));
 }
 
 TEST(ProcessFolderPosix, AReadOnlyDataFileIsCheckedButNotCorrected) {
@@ -64,7 +63,8 @@ TEST(ProcessFolderPosix, AnUnreadableFolderFindsNothing) {
   ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
   testing::ChildOutcome outcome = testing::RunWithoutRootRights([&] {
     MemoryReportLines lines;
-    return !ProcessFolder(locked, lines, true).found && lines.Count() == 0;
+    const FolderScan scan = ProcessFolder(locked, lines, true);
+    return !scan.found && scan.read == FolderRead::Unreadable && lines.Count() == 0;
   });
   if (outcome == testing::ChildOutcome::Skipped) GTEST_SKIP() << "no ordinary user to become";
   EXPECT_EQ(outcome, testing::ChildOutcome::Passed);

@@ -63,6 +63,10 @@ class FaultyFile final : public platform::File {
       return false;
     }
     if (faults.before_write) faults.before_write(path_);
+    if (faults.drop_writes || (faults.keep_every_other_write && number % 2 == 0)) {
+      done = count;  // acknowledged, never kept
+      return true;
+    }
     if (faults.short_write_number == number) return real_->WriteAt(offset, data, count / 2, done);
     return real_->WriteAt(offset, data, count, done);
   }
@@ -93,6 +97,29 @@ class FaultyFile final : public platform::File {
   bool sized_ = false;
 };
 
+class FaultyReader final : public platform::UncachedReader {
+ public:
+  FaultyReader(std::unique_ptr<platform::UncachedReader> real, std::string path,
+               FaultyFileSystem& owner)
+      : real_(std::move(real)), path_(std::move(path)), owner_(owner) {}
+
+  std::size_t Alignment() const override { return real_->Alignment(); }
+
+  bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
+              std::size_t& done) override {
+    if (owner_.NextCallFails(Call::ReadBack, path_, count)) {
+      done = 0;
+      return false;
+    }
+    return real_->ReadAt(offset, buffer, count, done);
+  }
+
+ private:
+  std::unique_ptr<platform::UncachedReader> real_;
+  std::string path_;
+  FaultyFileSystem& owner_;
+};
+
 class FaultyListing final : public platform::FolderListing {
  public:
   FaultyListing(std::unique_ptr<platform::FolderListing> real, std::string folder,
@@ -101,6 +128,8 @@ class FaultyListing final : public platform::FolderListing {
 
   platform::ListStep Next(std::string& name) override {
     if (owner_.NextCallFails(Call::ListStep, folder_)) return platform::ListStep::Failed;
+    const std::optional<int> failing = owner_.faults().fail_list_step_number;
+    if (failing && owner_.CountOf(Call::ListStep) >= *failing) return platform::ListStep::Failed;
     return real_->Next(name);
   }
 
@@ -114,14 +143,26 @@ class FaultyListing final : public platform::FolderListing {
 
 const char* NameOf(Call call) {
   switch (call) {
-    case Call::Open: return "open";
-    case Call::Size: return "size";
-    case Call::Read: return "read";
-    case Call::Write: return "write";
-    case Call::Flush: return "flush";
-    case Call::Close: return "close";
-    case Call::ListStart: return "listing start";
-    case Call::ListStep: return "listing step";
+    case Call::Open:
+      return "open";
+    case Call::Size:
+      return "size";
+    case Call::Read:
+      return "read";
+    case Call::Write:
+      return "write";
+    case Call::Flush:
+      return "flush";
+    case Call::Close:
+      return "close";
+    case Call::ReadBackOpen:
+      return "read-back open";
+    case Call::ReadBack:
+      return "read-back";
+    case Call::ListStart:
+      return "listing start";
+    case Call::ListStep:
+      return "listing step";
   }
   return "?";
 }
@@ -155,12 +196,21 @@ std::unique_ptr<platform::File> FaultyFileSystem::OpenFile(const std::string& pa
   return std::make_unique<FaultyFile>(std::move(real), path, *this);
 }
 
-std::unique_ptr<platform::FolderListing> FaultyFileSystem::ListFolder(const std::string& folder,
-                                                                      const std::string& pattern) {
-  if (NextCallFails(Call::ListStart, folder)) return nullptr;
-  auto real = platform::NativeFileSystem().ListFolder(folder, pattern);
+std::unique_ptr<platform::UncachedReader> FaultyFileSystem::OpenUncachedReader(
+    const std::string& path) {
+  if (NextCallFails(Call::ReadBackOpen, path)) return nullptr;
+  std::unique_ptr<platform::UncachedReader> real =
+      platform::NativeFileSystem().OpenUncachedReader(path);
   if (!real) return nullptr;
-  return std::make_unique<FaultyListing>(std::move(real), folder, *this);
+  return std::make_unique<FaultyReader>(std::move(real), path, *this);
+}
+
+platform::ListingStart FaultyFileSystem::ListFolder(const std::string& folder,
+                                                    const std::string& pattern) {
+  if (NextCallFails(Call::ListStart, folder)) return {};
+  platform::ListingStart real = platform::NativeFileSystem().ListFolder(folder, pattern);
+  if (!real.listing) return real;
+  return {real.start, std::make_unique<FaultyListing>(std::move(real.listing), folder, *this)};
 }
 
 bool FaultyFileSystem::IsFolder(const std::string& path) {

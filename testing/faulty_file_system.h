@@ -13,7 +13,18 @@
 
 namespace zrecfix::testing {
 
-enum class Call { Open, Size, Read, Write, Flush, Close, ListStart, ListStep };
+enum class Call {
+  Open,
+  Size,
+  Read,
+  Write,
+  Flush,
+  Close,
+  ReadBackOpen,
+  ReadBack,
+  ListStart,
+  ListStep
+};
 
 const char* NameOf(Call call);
 
@@ -26,6 +37,12 @@ struct Faults {
   std::optional<int> fail_write_number;
   // The n-th write (from 1) writes only half its bytes.
   std::optional<int> short_write_number;
+  // A worn device that acknowledges every write and flush and keeps nothing of them, or (with
+  // `keep_every_other_write`) keeps the first write, the third and so on of the file system.
+  bool drop_writes = false;
+  bool keep_every_other_write = false;
+  // A listing that fails from its n-th step (from 1) on, as when the device drops out.
+  std::optional<int> fail_list_step_number;
   bool fail_size = false;
   bool fail_flush = false;
   // The n-th call of any kind (from 1) fails, and with `fail_later_calls` every call after it.
@@ -61,8 +78,8 @@ class FaultyFileSystem final : public platform::FileSystem {
 
   std::unique_ptr<platform::File> OpenFile(const std::string& path,
                                            platform::FileAccess access) override;
-  std::unique_ptr<platform::FolderListing> ListFolder(const std::string& folder,
-                                                      const std::string& pattern) override;
+  std::unique_ptr<platform::UncachedReader> OpenUncachedReader(const std::string& path) override;
+  platform::ListingStart ListFolder(const std::string& folder, const std::string& pattern) override;
   bool IsFolder(const std::string& path) override;
 
   // How many calls of each kind reached this file system, from the log.

@@ -76,6 +76,94 @@ class PosixFile final : public File {
   int fd_;
 };
 
+// Offsets and sizes of direct reads are multiples of the device's logical block, and 4096 is a
+// multiple of every block size in use; the system says so where it can (statx, Linux 6.1 on).
+constexpr std::size_t kSafeDirectAlignment = 4096;
+
+std::size_t DirectAlignment(int fd) {
+  std::size_t alignment = kSafeDirectAlignment;
+#ifdef STATX_DIOALIGN
+  struct statx info;
+  if (::statx(fd, "", AT_EMPTY_PATH, STATX_DIOALIGN, &info) == 0 &&
+      (info.stx_mask & STATX_DIOALIGN) != 0) {
+    alignment =
+        std::max<std::size_t>({alignment, info.stx_dio_mem_align, info.stx_dio_offset_align});
+  }
+#endif
+  return alignment;
+}
+
+// O_NOFOLLOW and the regular-file test as in OpenFile: the bytes read back are the entry's own.
+int OpenForReadBack(const std::string& path, int extra_flags) {
+  int fd =
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC | extra_flags);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// O_DIRECT reads come from the device, past the page cache. Some file systems (FUSE ones for
+// exFAT or NTFS among them) refuse it with EINVAL, at the open or at the first read; then the
+// file's pages are dropped from the cache instead (they are clean after the flush, so the hint
+// drops them) and read normally, which makes the system fetch them from the device again.
+class PosixUncachedReader final : public UncachedReader {
+ public:
+  explicit PosixUncachedReader(std::string path) : path_(std::move(path)) {}
+  ~PosixUncachedReader() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool Open() {
+    fd_ = OpenForReadBack(path_, O_DIRECT);
+    if (fd_ >= 0) {
+      alignment_ = DirectAlignment(fd_);
+      return true;
+    }
+    return errno == EINVAL && OpenCached();
+  }
+
+  std::size_t Alignment() const override { return alignment_; }
+
+  bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
+              std::size_t& done) override {
+    done = 0;
+    while (done < count) {
+      ssize_t got = ::pread(fd_, buffer + done, count - done, static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && errno == EINVAL && direct_) {
+        ::close(fd_);
+        fd_ = -1;
+        if (!OpenCached()) return false;
+        continue;
+      }
+      if (got < 0) return false;
+      if (got == 0) break;  // end of file
+      done += static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+
+ private:
+  bool OpenCached() {
+    direct_ = false;
+    fd_ = OpenForReadBack(path_, 0);
+    if (fd_ < 0) return false;
+    // The whole file: its length is all that is known here, and pages of it that were not
+    // written are clean too.
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
+    return true;
+  }
+
+  std::string path_;
+  int fd_ = -1;
+  bool direct_ = true;
+  std::size_t alignment_ = kSafeDirectAlignment;
+};
+
 class SortedListing final : public FolderListing {
  public:
   SortedListing(std::vector<std::string> names, bool failed_midway)
@@ -126,10 +214,16 @@ class PosixFileSystem final : public FileSystem {
     return file;
   }
 
-  std::unique_ptr<FolderListing> ListFolder(const std::string& folder,
-                                            const std::string& pattern) override {
+  std::unique_ptr<UncachedReader> OpenUncachedReader(const std::string& path) override {
+    auto reader = std::make_unique<PosixUncachedReader>(path);
+    if (!reader->Open()) return nullptr;
+    return reader;
+  }
+
+  // readdir filters nothing, so an empty match is an empty listing here, never NoMatch.
+  ListingStart ListFolder(const std::string& folder, const std::string& pattern) override {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return nullptr;
+    if (dir == nullptr) return {};
     std::vector<std::string> names;
     bool failed = false;
     for (;;) {
@@ -146,7 +240,7 @@ class PosixFileSystem final : public FileSystem {
     ::closedir(dir);
     // By byte value, so the report reads the same on every run and on every file system.
     std::sort(names.begin(), names.end());
-    return std::make_unique<SortedListing>(std::move(names), failed);
+    return {ListStart::Started, std::make_unique<SortedListing>(std::move(names), failed)};
   }
 
   bool IsFolder(const std::string& path) override {

@@ -82,6 +82,53 @@ class Win32File final : public File {
   HANDLE handle_;
 };
 
+// Offsets and sizes of unbuffered reads are multiples of the volume's sector, and 4096 is a
+// multiple of every sector size in use. FILE_STORAGE_INFO would tell the device's own, but only
+// from Windows 8 on; the sector size of the volume is known on every version this runs on.
+constexpr std::size_t kSafeSectorAlignment = 4096;
+
+std::size_t SectorAlignment(const std::wstring& path) {
+  std::vector<wchar_t> volume(path.size() + 2);
+  DWORD sectors_per_cluster = 0, bytes_per_sector = 0, free_clusters = 0, clusters = 0;
+  if (!::GetVolumePathNameW(path.c_str(), volume.data(), static_cast<DWORD>(volume.size())) ||
+      !::GetDiskFreeSpaceW(volume.data(), &sectors_per_cluster, &bytes_per_sector, &free_clusters,
+                           &clusters)) {
+    return kSafeSectorAlignment;
+  }
+  return std::max<std::size_t>(kSafeSectorAlignment, bytes_per_sector);
+}
+
+// FILE_FLAG_NO_BUFFERING reads come from the device, past the cache manager.
+class Win32UncachedReader final : public UncachedReader {
+ public:
+  Win32UncachedReader(HANDLE handle, std::size_t alignment)
+      : handle_(handle), alignment_(alignment) {}
+  ~Win32UncachedReader() override { ::CloseHandle(handle_); }
+
+  std::size_t Alignment() const override { return alignment_; }
+
+  bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
+              std::size_t& done) override {
+    done = 0;
+    while (done < count) {
+      OVERLAPPED where = At(offset + done);
+      DWORD got = 0;
+      // The caller's counts are whole sectors, and so is the cap.
+      DWORD want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+      if (!::ReadFile(handle_, buffer + done, want, &got, &where)) {
+        return ::GetLastError() == ERROR_HANDLE_EOF;
+      }
+      if (got == 0) break;  // end of file
+      done += got;
+    }
+    return true;
+  }
+
+ private:
+  HANDLE handle_;
+  std::size_t alignment_;
+};
+
 class Win32Listing final : public FolderListing {
  public:
   Win32Listing(HANDLE find, const WIN32_FIND_DATAW& first) : find_(find), current_(first) {}
@@ -131,13 +178,33 @@ class Win32FileSystem final : public FileSystem {
     return file;
   }
 
-  std::unique_ptr<FolderListing> ListFolder(const std::string& folder,
-                                            const std::string& pattern) override {
+  std::unique_ptr<UncachedReader> OpenUncachedReader(const std::string& path) override {
+    const std::wstring api_path = FileApiPath(path);
+    // Sharing writes as well: this program's own handle, open for writing, is still there.
+    // FILE_FLAG_OPEN_REPARSE_POINT and the tests after it as in OpenFile.
+    HANDLE handle = ::CreateFileW(
+        api_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_NO_BUFFERING, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    auto reader = std::make_unique<Win32UncachedReader>(handle, SectorAlignment(api_path));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+      return nullptr;
+    }
+    return reader;
+  }
+
+  ListingStart ListFolder(const std::string& folder, const std::string& pattern) override {
     WIN32_FIND_DATAW first;
     HANDLE find = ::FindFirstFileExW(FileApiPath(folder + pattern).c_str(), FindExInfoBasic, &first,
                                      FindExSearchNameMatch, nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE) return nullptr;
-    return std::make_unique<Win32Listing>(find, first);
+    if (find == INVALID_HANDLE_VALUE) {
+      // The folder is there and could be read, but nothing in it matches.
+      return {::GetLastError() == ERROR_FILE_NOT_FOUND ? ListStart::NoMatch : ListStart::Failed,
+              nullptr};
+    }
+    return {ListStart::Started, std::make_unique<Win32Listing>(find, first)};
   }
 
   bool IsFolder(const std::string& path) override {

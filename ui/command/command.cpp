@@ -16,7 +16,7 @@ constexpr std::string_view kDataFolderName = "Data";
 // hides no folder "data" beside it.
 std::optional<std::string> DataFolderName(platform::FileSystem& file_system,
                                           const std::string& parent) {
-  std::unique_ptr<platform::FolderListing> listing = file_system.ListFolder(parent, "????");
+  std::unique_ptr<platform::FolderListing> listing = file_system.ListFolder(parent, "????").listing;
   if (!listing) return std::nullopt;
   std::string entry, other_case;
   int other_cases = 0;
@@ -60,8 +60,20 @@ CommandOutcome ScanDataFolder(platform::FileSystem& file_system, const std::stri
   }
   outcome.data_folder = true;
   outcome.scan = ProcessFolder(file_system, folder, lines, check_only);
-  // A scan stopped before its first data file cannot tell that there is none.
-  if (!outcome.scan.found && !outcome.scan.stopped) lines.Append(std::string(kNoDataFiles));
+  switch (outcome.scan.read) {
+    case FolderRead::Unreadable:
+      lines.Append(std::string(kDataFolderUnreadable));
+      break;
+    case FolderRead::CutOff:
+      // A cut-off listing's files are reported as far as they were seen; the line says the rest
+      // is missing, so the report does not look complete.
+      lines.Append(std::string(kDataFolderCutOff));
+      break;
+    case FolderRead::Whole:
+      // A scan stopped before its first data file cannot tell that there is none.
+      if (!outcome.scan.found && !outcome.scan.stopped) lines.Append(std::string(kNoDataFiles));
+      break;
+  }
   return outcome;
 }
 

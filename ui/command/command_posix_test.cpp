@@ -6,6 +6,7 @@
 #include "scan/report_texts.h"
 #include "testing/records.h"
 #include "testing/temp_folder.h"
+#include "testing/unprivileged_posix.h"
 #include "ui/command/command.h"
 
 namespace zrecfix {
@@ -83,6 +84,26 @@ TEST(DataFolderInPosix, IsNothingWithoutAFolder) {
   std::filesystem::create_directory(beside.path() / "dATa");
   EXPECT_EQ(DataFolderIn(platform::NativeFileSystem(), beside.FolderPath()),
             beside.FolderPath() + "dATa/");
+}
+
+TEST(RunCommandPosix, ADataFolderThatMayNotBeListedSaysSo) {
+  TempFolder beside;
+  std::filesystem::permissions(beside.path(), std::filesystem::perms::all);
+  std::filesystem::create_directory(beside.path() / "Data");
+  beside.Write("Data/00001-010120-120000.zrec", testing::MakeFile({Kind::Damaged}));
+  std::filesystem::permissions(beside.path() / "Data", std::filesystem::perms::owner_exec |
+                                                           std::filesystem::perms::others_exec);
+  const std::string folder = beside.FolderPath();
+  const testing::ChildOutcome outcome = testing::RunWithoutRootRights([&folder] {
+    MemoryReportLines lines;
+    const CommandOutcome command = RunCommand(platform::NativeFileSystem(), folder, lines, true);
+    return lines.lines() == std::vector<std::string>{std::string(kDataFolderUnreadable)} &&
+           command.data_folder && !command.scan.found &&
+           command.scan.read == FolderRead::Unreadable;
+  });
+  std::filesystem::permissions(beside.path() / "Data", std::filesystem::perms::owner_all);
+  if (outcome == testing::ChildOutcome::Skipped) GTEST_SKIP() << "no ordinary user to become";
+  EXPECT_EQ(outcome, testing::ChildOutcome::Passed);
 }
 
 TEST(RunCommandPosix, ADataFolderThatIsALinkIsScanned) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "scan/report_texts.h"
+#include "testing/faulty_file_system.h"
 #include "testing/records.h"
 #include "testing/temp_folder.h"
 
@@ -112,6 +113,56 @@ TEST(RunCommand, StoppedBeforeItsFirstFileClaimsNoneIsThere) {
   EXPECT_EQ(lines.lines.lines(), std::vector<std::string>{});
   EXPECT_TRUE(outcome.scan.stopped);
   EXPECT_EQ(ReadAll(beside.PathTo("Data/00001-010120-120000.zrec")), MakeFile({Kind::Damaged}));
+}
+
+TEST(ScanDataFolder, AListingThatFailsSaysSoAfterWhatItSaw) {
+  const std::string first = "00001-010120-120000.zrec", second = "00002-010120-120000.zrec";
+  const std::string cut_off(kDataFolderCutOff), unreadable(kDataFolderUnreadable);
+  struct ListingCase {
+    const char* name;
+    bool start_fails;
+    std::optional<int> failing_step;
+    std::vector<std::string> report;
+    FolderRead read;
+  };
+  // The names come in byte order on POSIX, in the file system's on Windows: the first one is
+  // read from the listing itself.
+  const ListingCase cases[] = {
+      {"read to its end", false, std::nullopt, {"A", "B"}, FolderRead::Whole},
+      {"fails after the first entry", false, 2, {"A", cut_off}, FolderRead::CutOff},
+      {"fails at the first step", false, 1, {cut_off}, FolderRead::CutOff},
+      {"cannot start", true, std::nullopt, {unreadable}, FolderRead::Unreadable},
+  };
+  for (const ListingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder data;
+    data.Write(first, MakeFile({Kind::Damaged}));
+    data.Write(second, MakeFile({Kind::Good}));
+    std::string first_listed;
+    auto listing = platform::NativeFileSystem().ListFolder(data.FolderPath(), "*.zrec").listing;
+    ASSERT_TRUE(listing);
+    ASSERT_EQ(listing->Next(first_listed), platform::ListStep::Entry);
+    testing::Faults faults;
+    if (c.start_fails) faults.fail_call_number = 1;
+    faults.fail_list_step_number = c.failing_step;
+    testing::FaultyFileSystem file_system(faults);
+    MemoryReportLines lines;
+    const CommandOutcome outcome = ScanDataFolder(file_system, data.FolderPath(), lines, true);
+    std::vector<std::string> expected;
+    for (const std::string& line : c.report) {
+      const std::string& other = first_listed == first ? second : first;
+      const std::string& name = line == "A" ? first_listed : other;
+      if (line != "A" && line != "B") {
+        expected.push_back(line);
+      } else {
+        expected.push_back(name + kEll + (name == first ? " 1 ошибка" : "ok"));
+      }
+    }
+    EXPECT_EQ(lines.lines(), expected);
+    EXPECT_TRUE(outcome.data_folder);
+    EXPECT_EQ(outcome.scan.read, c.read);
+    EXPECT_EQ(outcome.scan.found, c.report.size() > 1 || c.read == FolderRead::Whole);
+  }
 }
 
 TEST(DataFolderPath, IsTheDataFolderBesideTheExecutable) {

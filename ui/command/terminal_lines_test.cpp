@@ -72,7 +72,6 @@ TEST(TerminalLines, ShowAFilesProgressApartAndWipeIt) {
   testing::TempFolder folder;
   const std::string name = "00001-010120-120000.zrec";
   std::vector<Kind> kinds(3 * kPassBlockRecords, Kind::Good);
-  kinds[5] = Kind::Damaged;
   // Each read takes 400 ms on the scan's clock: from the second block on, the line shows
   // progress.
   std::chrono::steady_clock::time_point now{};
@@ -86,11 +85,12 @@ TEST(TerminalLines, ShowAFilesProgressApartAndWipeIt) {
     const std::atomic<bool> stop{false};
     TerminalLines lines(out.write_end(), terminal ? progress.write_end() : -1, stop);
     // A correct pass reads each block on demand, on this thread, so the clock moves in step with
-    // the blocks (a check reads ahead on a second thread).
+    // the blocks (a check reads ahead on a second thread); with nothing to repair, nothing is
+    // read back after them.
     ProcessFolder(file_system, folder.FolderPath(), lines, false, [&] { return now; });
     lines.Finish();
     const std::string base = name + "…";
-    EXPECT_EQ(out.Drain(), base + " 1 ошибка\n");
+    EXPECT_EQ(out.Drain(), base + "ok\n");
     EXPECT_EQ(progress.Drain(),
               terminal ? "\r" + base + " 66 %\x1b[K\r" + base + " 100 %\x1b[K\r\x1b[K" : "");
   }
