@@ -4,12 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "scan/folder_scan.h"
+#include "testing/faulty_file_system.h"
+#include "testing/records.h"
+#include "testing/temp_folder.h"
 #include "ui/command/layout.h"
 #include "ui/win32/error_box.h"
+#include "ui/win32/recording_taskbar.h"
+#include "ui/win32/slow_peer.h"
 
 namespace zrecfix::win32 {
 namespace {
@@ -228,6 +237,134 @@ TEST_F(MainFormTest, ProgressGoesToTheTaskbarButtonAndNoTaskbarIsNoError) {
   EXPECT_TRUE(errors_.empty());
   EXPECT_TRUE(ButtonsEnabled());
   EXPECT_EQ(form_->lines().Count(), 1u);
+}
+
+// Watches from another thread whether this thread takes its posted messages, as it must for the
+// window's input and repaints: every probe must be taken within a generous while. One that is not
+// means the window froze; `unfreeze` then runs, so that a failing test ends.
+class AnswerWatch {
+ public:
+  explicit AnswerWatch(std::function<void()> unfreeze)
+      : taken_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = &AnswerWatch::WindowProc;
+    window_class.hInstance = ::GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"ZrecfixTestAnswerWatch";
+    if (RegisterClassOnce(window_class)) {
+      probe_ = ::CreateWindowExW(0, window_class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                 nullptr, window_class.hInstance, nullptr);
+    }
+    ::SetWindowLongPtrW(probe_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(taken_));
+    watcher_ = std::thread([this, unfreeze = std::move(unfreeze)] {
+      while (!stop_.load()) {
+        ::PostMessageW(probe_, WM_APP, 0, 0);
+        if (::WaitForSingleObject(taken_, 5'000) != WAIT_OBJECT_0 && !stop_.load()) {
+          froze_.store(true);
+          unfreeze();
+        }
+        ::Sleep(10);
+      }
+    });
+  }
+  ~AnswerWatch() {
+    stop_.store(true);
+    ::SetEvent(taken_);
+    watcher_.join();
+    ::DestroyWindow(probe_);
+    ::CloseHandle(taken_);
+  }
+  AnswerWatch(const AnswerWatch&) = delete;
+  AnswerWatch& operator=(const AnswerWatch&) = delete;
+
+  bool froze() const { return froze_.load(); }
+  bool ready() const { return probe_ != nullptr && taken_ != nullptr; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_APP) {
+      ::SetEvent(reinterpret_cast<HANDLE>(::GetWindowLongPtrW(window, GWLP_USERDATA)));
+      return 0;
+    }
+    return ::DefWindowProcW(window, message, wparam, lparam);
+  }
+
+  HANDLE taken_;
+  HWND probe_ = nullptr;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> froze_{false};
+  std::thread watcher_;
+};
+
+// A command over a long data file shows many percentages, each handed to the taskbar, whose shell
+// answers late or never. The shell may delay the taskbar; nothing else: the command ends with the
+// scan's lines, the window answers all along, and the window goes when closed.
+TEST_F(MainFormTest, ASlowOrHungShellDelaysOnlyTheTaskbarButton) {
+  using std::chrono::microseconds;
+  using testing::Kind;
+  struct Case {
+    const char* name;
+    microseconds delay;
+    bool answers;
+  };
+  // Around the moment the worker watches for its call to be taken (kCallWatch, 0.5 ms).
+  const std::vector<Case> cases = {{"at once", microseconds(0), true},
+                                   {"0.4 ms", microseconds(400), true},
+                                   {"0.6 ms", microseconds(600), true},
+                                   {"5 ms", microseconds(5000), true},
+                                   {"never", microseconds(0), false}};
+  testing::TempFolder folder;
+  std::vector<Kind> kinds(100000, Kind::Good);
+  for (std::size_t i = 0; i < kinds.size(); i += 7) kinds[i] = Kind::Damaged;
+  folder.Write("00001-010120-120000.zrec", testing::MakeFile(kinds));
+  folder.Write("00002-010120-120000.zrec", testing::MakeFile({Kind::Damaged, Kind::Good}));
+  MemoryReportLines scan;  // the scan's own lines, without any window
+  ASSERT_TRUE(ProcessFolder(folder.FolderPath(), scan, true));
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The taskbar's thread may stay inside a hung shell to the end of the tests: both live on.
+    auto* shell = new SlowPeer(c.delay, c.answers);
+    auto* taskbar = new RecordingTaskbar(shell);
+    Make([&](ReportLines& lines, bool check_only) {
+      // Every read takes 300 ms on the scan's clock: the long file shows a percentage each time.
+      std::chrono::steady_clock::time_point now{};
+      testing::Faults faults;
+      faults.before_read = [&](const std::string&) { now += std::chrono::milliseconds(300); };
+      testing::FaultyFileSystem file_system(faults);
+      lines.Clear();
+      // The worker's progress reaches a shell that answers while the command runs.
+      if (c.answers) {
+        lines.ShowProgress(0);
+        EXPECT_TRUE(taskbar->WaitForLast("0/100", std::chrono::seconds(10)));
+      }
+      ProcessFolder(file_system, folder.FolderPath(), lines, check_only, [&] { return now; });
+    });
+    form_->taskbar().Attach(form_->handle(), taskbar);
+    {
+      AnswerWatch watch([shell] { shell->Release(); });
+      ASSERT_TRUE(watch.ready());
+      Click(form_->CheckButton);
+      EXPECT_FALSE(watch.froze()) << "the window stopped answering";
+    }
+    EXPECT_TRUE(errors_.empty()) << (errors_.empty() ? "" : errors_.front());
+    errors_.clear();
+    EXPECT_TRUE(ButtonsEnabled());
+    std::vector<std::string> report;
+    for (std::size_t i = 0; i < form_->lines().Count(); ++i)
+      report.push_back(form_->lines().Line(i));
+    EXPECT_EQ(report, scan.lines());
+    if (c.answers) {
+      // The last the button shows is no progress, as after every command.
+      EXPECT_TRUE(taskbar->WaitForLast("none", std::chrono::seconds(10)));
+    } else {
+      EXPECT_TRUE(taskbar->Told().empty());
+    }
+    const HWND window = form_->handle();
+    ::SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(::IsWindow(window));
+    Drop();  // the form goes, whatever its taskbar's thread is still waiting for
+  }
 }
 
 }  // namespace
