@@ -49,11 +49,14 @@ DWORD WINAPI TaskbarProgress::ShowOnTaskbar(void* parameter) {
     while (!stop) {
       // An apartment's thread goes on taking its messages while it waits.
       HANDLE wake = shared.wake;
-      if (::MsgWaitForMultipleObjects(1, &wake, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+      const DWORD woken = ::MsgWaitForMultipleObjects(1, &wake, FALSE, INFINITE, QS_ALLINPUT);
+      if (woken == WAIT_OBJECT_0 + 1) {
         MSG message;
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
         continue;
       }
+      // A wait that fails would fail again at once: the progress then shows no more.
+      if (woken != WAIT_OBJECT_0) break;
       stop = shared.stop.load();
       const HWND window = shared.window.load();
       if (ITaskbarList3* taskbar = shared.handed.exchange(nullptr)) {
