@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "scan/folder_scan.h"
@@ -16,6 +14,7 @@
 #include "testing/records.h"
 #include "testing/temp_folder.h"
 #include "ui/command/layout.h"
+#include "ui/win32/answer_watch.h"
 #include "ui/win32/error_box.h"
 #include "ui/win32/recording_taskbar.h"
 #include "ui/win32/slow_peer.h"
@@ -238,63 +237,6 @@ TEST_F(MainFormTest, ProgressGoesToTheTaskbarButtonAndNoTaskbarIsNoError) {
   EXPECT_TRUE(ButtonsEnabled());
   EXPECT_EQ(form_->lines().Count(), 1u);
 }
-
-// Watches from another thread whether this thread takes its posted messages, as it must for the
-// window's input and repaints: every probe must be taken within a generous while. One that is not
-// means the window froze; `unfreeze` then runs, so that a failing test ends.
-class AnswerWatch {
- public:
-  explicit AnswerWatch(std::function<void()> unfreeze)
-      : taken_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = &AnswerWatch::WindowProc;
-    window_class.hInstance = ::GetModuleHandleW(nullptr);
-    window_class.lpszClassName = L"ZrecfixTestAnswerWatch";
-    if (RegisterClassOnce(window_class)) {
-      probe_ = ::CreateWindowExW(0, window_class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                 nullptr, window_class.hInstance, nullptr);
-    }
-    ::SetWindowLongPtrW(probe_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(taken_));
-    watcher_ = std::thread([this, unfreeze = std::move(unfreeze)] {
-      while (!stop_.load()) {
-        ::PostMessageW(probe_, WM_APP, 0, 0);
-        if (::WaitForSingleObject(taken_, 5'000) != WAIT_OBJECT_0 && !stop_.load()) {
-          froze_.store(true);
-          unfreeze();
-        }
-        ::Sleep(10);
-      }
-    });
-  }
-  ~AnswerWatch() {
-    stop_.store(true);
-    ::SetEvent(taken_);
-    watcher_.join();
-    ::DestroyWindow(probe_);
-    ::CloseHandle(taken_);
-  }
-  AnswerWatch(const AnswerWatch&) = delete;
-  AnswerWatch& operator=(const AnswerWatch&) = delete;
-
-  bool froze() const { return froze_.load(); }
-  bool ready() const { return probe_ != nullptr && taken_ != nullptr; }
-
- private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_APP) {
-      ::SetEvent(reinterpret_cast<HANDLE>(::GetWindowLongPtrW(window, GWLP_USERDATA)));
-      return 0;
-    }
-    return ::DefWindowProcW(window, message, wparam, lparam);
-  }
-
-  HANDLE taken_;
-  HWND probe_ = nullptr;
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> froze_{false};
-  std::thread watcher_;
-};
 
 // A command over a long data file shows many percentages, each handed to the taskbar, whose shell
 // answers late or never. The shell may delay the taskbar; nothing else: the command ends with the
