@@ -99,8 +99,9 @@ void TMainForm::CorrectButtonClick(const PushButton& sender) {
   state_ = State::Running;
   HoldSessionEnd(true);
   RefreshPointer(handle());
-  LinesWithTaskbarProgress main_lines(*lines_, taskbar_);
-  MainThreadReportLines worker_lines(calls_, main_lines);
+  // The worker notes its progress for the taskbar's thread; only the lines go to the main thread.
+  MainThreadReportLines main_lines(calls_, *lines_);
+  LinesWithTaskbarProgress worker_lines(main_lines, taskbar_);
   std::exception_ptr error;
   try {
     MainThreadCalls::Section section(calls_);

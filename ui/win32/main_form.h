@@ -34,6 +34,8 @@ class TMainForm final : public BaseWindow {
 
   // The report's lines as appended; main thread only.
   ReportLines& lines() { return *lines_; }
+  // The taskbar button's progress; tests hand it a taskbar of their own.
+  TaskbarProgress& taskbar() { return taskbar_; }
 
   // Both buttons' click handler: runs the command in the mode of the sender's Tag on a worker
   // thread, with both buttons disabled until it has ended and the busy pointer over the window;

@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "scan/folder_scan.h"
+#include "testing/faulty_file_system.h"
+#include "testing/records.h"
+#include "testing/temp_folder.h"
 #include "ui/command/layout.h"
+#include "ui/win32/answer_watch.h"
 #include "ui/win32/error_box.h"
+#include "ui/win32/recording_taskbar.h"
+#include "ui/win32/slow_peer.h"
 
 namespace zrecfix::win32 {
 namespace {
@@ -287,6 +295,77 @@ TEST_F(MainFormTest, ProgressGoesToTheTaskbarButtonAndNoTaskbarIsNoError) {
   EXPECT_TRUE(errors_.empty());
   EXPECT_TRUE(ButtonsEnabled());
   EXPECT_EQ(form_->lines().Count(), 1u);
+}
+
+// A command over a long data file shows many percentages, each handed to the taskbar, whose shell
+// answers late or never. The shell may delay the taskbar; nothing else: the command ends with the
+// scan's lines, the window answers all along, and the window goes when closed.
+TEST_F(MainFormTest, ASlowOrHungShellDelaysOnlyTheTaskbarButton) {
+  using std::chrono::microseconds;
+  using testing::Kind;
+  struct Case {
+    const char* name;
+    microseconds delay;
+    bool answers;
+  };
+  // Around the moment the worker watches for its call to be taken (kCallWatch, 0.5 ms).
+  const std::vector<Case> cases = {{"at once", microseconds(0), true},
+                                   {"0.4 ms", microseconds(400), true},
+                                   {"0.6 ms", microseconds(600), true},
+                                   {"5 ms", microseconds(5000), true},
+                                   {"never", microseconds(0), false}};
+  testing::TempFolder folder;
+  std::vector<Kind> kinds(100000, Kind::Good);
+  for (std::size_t i = 0; i < kinds.size(); i += 7) kinds[i] = Kind::Damaged;
+  folder.Write("00001-010120-120000.zrec", testing::MakeFile(kinds));
+  folder.Write("00002-010120-120000.zrec", testing::MakeFile({Kind::Damaged, Kind::Good}));
+  MemoryReportLines scan;  // the scan's own lines, without any window
+  ASSERT_TRUE(ProcessFolder(folder.FolderPath(), scan, true));
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The taskbar's thread may stay inside a hung shell to the end of the tests: both live on.
+    auto* shell = new SlowPeer(c.delay, c.answers);
+    auto* taskbar = new RecordingTaskbar(shell);
+    Make([&](ReportLines& lines, bool check_only) {
+      // Every read takes 300 ms on the scan's clock: the long file shows a percentage each time.
+      std::chrono::steady_clock::time_point now{};
+      testing::Faults faults;
+      faults.before_read = [&](const std::string&) { now += std::chrono::milliseconds(300); };
+      testing::FaultyFileSystem file_system(faults);
+      lines.Clear();
+      // The worker's progress reaches a shell that answers while the command runs.
+      if (c.answers) {
+        lines.ShowProgress(0);
+        EXPECT_TRUE(taskbar->WaitForLast("0/100", std::chrono::seconds(10)));
+      }
+      ProcessFolder(file_system, folder.FolderPath(), lines, check_only, [&] { return now; });
+    });
+    form_->taskbar().Attach(form_->handle(), taskbar);
+    {
+      AnswerWatch watch([shell] { shell->Release(); });
+      ASSERT_TRUE(watch.ready());
+      Click(form_->CheckButton);
+      EXPECT_FALSE(watch.froze()) << "the window stopped answering";
+    }
+    EXPECT_TRUE(errors_.empty()) << (errors_.empty() ? "" : errors_.front());
+    errors_.clear();
+    EXPECT_TRUE(ButtonsEnabled());
+    std::vector<std::string> report;
+    for (std::size_t i = 0; i < form_->lines().Count(); ++i)
+      report.push_back(form_->lines().Line(i));
+    EXPECT_EQ(report, scan.lines());
+    if (c.answers) {
+      // The last the button shows is no progress, as after every command.
+      EXPECT_TRUE(taskbar->WaitForLast("none", std::chrono::seconds(10)));
+    } else {
+      EXPECT_TRUE(taskbar->Told().empty());
+    }
+    const HWND window = form_->handle();
+    ::SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(::IsWindow(window));
+    Drop();  // the form goes, whatever its taskbar's thread is still waiting for
+  }
 }
 
 }  // namespace

@@ -14,13 +14,18 @@ struct MainThreadCalls::PendingCall {
   std::atomic<bool> done{false};
 };
 
-MainThreadCalls::~MainThreadCalls() { Destroy(); }
+MainThreadCalls::~MainThreadCalls() {
+  Destroy();
+  if (done_event_ != nullptr) ::CloseHandle(done_event_);
+}
 
 void MainThreadCalls::Destroy() {
   if (window_ != nullptr) ::DestroyWindow(window_);
 }
 
 bool MainThreadCalls::Create() {
+  if (done_event_ == nullptr) done_event_ = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (done_event_ == nullptr) return false;
   message_ = ::RegisterWindowMessageW(kMainThreadCallMessageName);
   if (message_ == 0) return false;
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
@@ -46,17 +51,28 @@ void MainThreadCalls::Call(const std::function<void()>& action) {
          std::chrono::steady_clock::now() < give_up) {
     ::YieldProcessor();
   }
-  // The main thread carries out what it takes before it handles the message, so once the
-  // message is answered the call has been carried out, or it never will be.
   if (!call.done.load(std::memory_order_acquire)) {
     ::SendMessageW(window_, message_, 0, reinterpret_cast<LPARAM>(&call));
   }
-  // Not taken (no open section, or the window is gone): nobody may take it later.
-  in_flight_.store(nullptr);
-  if (!call.done.load(std::memory_order_acquire)) {
+  // Still in the slot: nobody took it, and after this exchange nobody can.
+  if (in_flight_.exchange(nullptr) == &call) {
     throw std::runtime_error("the report window did not answer");
   }
+  WaitUntilDone(call);
   if (call.error) std::rethrow_exception(call.error);
+}
+
+void MainThreadCalls::WaitUntilDone(const PendingCall& call) {
+  // Mostly done already; else the main thread's work on it outlasts the message.
+  const auto give_up = std::chrono::steady_clock::now() + kCallWatch;
+  while (!call.done.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < give_up) {
+    ::YieldProcessor();
+  }
+  while (!call.done.load(std::memory_order_acquire)) {
+    worker_sleeps_.store(true);
+    if (!call.done.load()) ::WaitForSingleObject(done_event_, INFINITE);
+    worker_sleeps_.store(false);
+  }
 }
 
 bool MainThreadCalls::TakeCall() {
@@ -75,7 +91,9 @@ bool MainThreadCalls::CarryOut(PendingCall* call) {
   } catch (...) {
     call->error = std::current_exception();
   }
-  call->done.store(true, std::memory_order_release);
+  // The last touch of the call: from here on the worker may have left the frame it lives in.
+  call->done.store(true);
+  if (worker_sleeps_.load()) ::SetEvent(done_event_);
   return true;
 }
 

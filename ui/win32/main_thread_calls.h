@@ -8,7 +8,25 @@
 //  - When nobody takes the call within that moment, the worker sends it: a SendMessage to a
 //    message-only window of the main thread, under a message number registered for this program,
 //    which wakes the main thread wherever it waits and is carried out inside its message loop.
-// Whichever road takes the call first carries it out; the slot gives it away once.
+//
+// Who owns what, and the single step that passes it on:
+//  - The call (a PendingCall in the worker's frame) is the worker's until it stores it in the
+//    slot. From then on it belongs to whoever takes it out of the slot, and exactly one side does:
+//    the main thread by a compare-exchange of the slot from that call to empty (from memory, or on
+//    the message), or the worker by an exchange of the slot to empty once its SendMessage has
+//    returned. The worker that gets its own call back knows nobody carried it out and nobody
+//    will: it fails with "did not answer" (no open section, or the window is gone).
+//  - The main thread that took the call runs it, writes its exception, and sets the done mark as
+//    its last touch of the call: the mark hands the call back to the worker. A worker that finds
+//    its call taken but not done waits for the mark; it never leaves a frame that the main thread
+//    may still write into. This happens when the main thread's work on the call itself waits on
+//    another thread and takes sent messages meanwhile: the worker's message then arrives inside
+//    that work, finds the slot empty and is answered at once, before the call is done.
+//  - The wake-up event is the worker's to sleep on while it waits for the mark; it says so with a
+//    flag before it looks at the mark a last time, and the main thread, after setting the mark,
+//    sets the event when the flag says that the worker sleeps. One of the two always sees the
+//    other, so the wake-up is never lost, and a call answered at once costs no call into the
+//    system.
 //
 // A message of that number is acted on only when it is the call the worker has in flight: the
 // worker notes the call's address before it sends it, the main thread takes that note once, and
@@ -55,8 +73,9 @@ class MainThreadCalls final : public CallTaker {
     MainThreadCalls& calls_;
   };
 
-  // Worker: runs `action` on the main thread and returns when it has run there; throws what
-  // `action` threw, or std::runtime_error when the main thread did not carry it out.
+  // Worker: runs `action` on the main thread, once, and returns when it has run there; throws
+  // what `action` threw, or std::runtime_error when the main thread did not take it (no open
+  // section, or no window).
   void Call(const std::function<void()>& action);
 
   // Main thread, in the waiting loop of an open section: carries out the call the worker has put
@@ -73,12 +92,16 @@ class MainThreadCalls final : public CallTaker {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   // Carries out `call` if it is the one in the slot and nobody took it yet.
   bool CarryOut(PendingCall* call);
+  // Worker: returns once the main thread has set the done mark of the call it took.
+  void WaitUntilDone(const PendingCall& call);
 
   HWND window_ = nullptr;
   UINT message_ = 0;
-  bool open_ = false;                      // main thread only
-  std::atomic<PendingCall*> in_flight_{};  // the worker's call, until the main thread takes it
-  std::atomic<bool> watched_{false};       // the main thread's loop watches the slot
+  bool open_ = false;                       // main thread only
+  std::atomic<PendingCall*> in_flight_{};   // the worker's call, until one side takes it out
+  std::atomic<bool> watched_{false};        // the main thread's loop watches the slot
+  std::atomic<bool> worker_sleeps_{false};  // the worker waits on done_event_ for the mark
+  HANDLE done_event_ = nullptr;             // auto-reset; made by Create
 };
 
 }  // namespace zrecfix::win32

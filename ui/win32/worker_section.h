@@ -13,7 +13,9 @@
 //     by step 2 or, when the main thread does not come for it at once, sent to a window of the
 //     main thread, which carries it out inside PeekMessage or after MsgWaitForMultipleObjects.
 //     Either way the worker waits until the call has been carried out; so the calls take effect
-//     in order, and the window is served at least once a frame however fast they come.
+//     in order, and the window is served at least once a frame however fast they come. Nothing on
+//     that road waits on another process: the taskbar's progress is only noted there, for a thread
+//     of its own (taskbar_progress.h).
 //  4. When `work` returns or throws, the worker keeps the exception, sets the done mark and ends.
 //  5. The main thread leaves the loop, joins the worker and throws the kept exception, if any, as
 //     if the call of RunWorkerSection had thrown it.

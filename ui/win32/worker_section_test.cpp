@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "ui/win32/main_thread_lines.h"
+#include "ui/win32/slow_peer.h"
 
 namespace zrecfix::win32 {
 namespace {
@@ -98,6 +100,35 @@ TEST_F(WorkerSectionTest, RunsTheWorkOnAnotherThreadAndEveryLineCallOnTheMainThr
     EXPECT_EQ(main_lines.progress.back(), -1);
     EXPECT_EQ(main_lines.call_threads.size(), 1 + 50 * 6 + 1u);
     for (DWORD thread : main_lines.call_threads) EXPECT_EQ(thread, ::GetCurrentThreadId());
+  }
+}
+
+// The main thread's work on a call may wait on another thread and take the messages sent to it
+// meanwhile, as a call into the shell does. The worker stops watching after a moment and sends
+// its call, which then arrives inside that very work: it must still be answered, once.
+TEST_F(WorkerSectionTest, ACallWhoseWorkWaitsOnAnotherThreadIsCarriedOutOnceAndAnswered) {
+  using std::chrono::microseconds;
+  // Around the moment the worker watches for its call to be taken (kCallWatch, 0.5 ms).
+  for (const microseconds delay :
+       {microseconds(0), microseconds(400), microseconds(600), microseconds(5000)}) {
+    SCOPED_TRACE(std::to_string(delay.count()) + " us");
+    SlowPeer peer(delay);
+    MemoryReportLines main_lines;
+    MainThreadReportLines worker_lines(calls_, main_lines);
+    std::vector<int> carried_out(20, 0);
+    EXPECT_NO_THROW(RunSection([&] {
+      for (std::size_t i = 0; i < carried_out.size(); ++i) {
+        calls_.Call([&] {
+          peer.Ask();
+          ++carried_out[i];
+        });
+        worker_lines.Append(std::to_string(i));
+      }
+    }));
+    EXPECT_EQ(carried_out, std::vector<int>(20, 1));
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < carried_out.size(); ++i) expected.push_back(std::to_string(i));
+    EXPECT_EQ(main_lines.lines(), expected);
   }
 }
 

@@ -1,0 +1,72 @@
+// Test helper: a taskbar that writes down what it is told, in the words of ITaskbarList3. Given a
+// SlowPeer it first asks it on every call, as the shell's taskbar list waits for the shell: a
+// busy or hung shell, seen from the caller.
+#pragma once
+
+#include <windows.h>
+// objbase.h and shobjidl.h need the types of windows.h before them.
+#include <objbase.h>
+#include <shobjidl.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ui/win32/slow_peer.h"
+
+namespace zrecfix::win32 {
+
+class RecordingTaskbar final : public ITaskbarList3 {
+ public:
+  explicit RecordingTaskbar(const SlowPeer* shell = nullptr) : shell_(shell) {}
+
+  // What it was told so far, each entry once its call has returned: "normal", "none", "37/100".
+  std::vector<std::string> Told() const;
+  // Waits until the last entry is `last`, for up to `patience`; whether it came.
+  bool WaitForLast(const std::string& last, std::chrono::milliseconds patience) const;
+  HWND window() const { return window_.load(); }
+  ULONG references() const { return references_.load(); }
+
+  HRESULT STDMETHODCALLTYPE SetProgressValue(HWND hwnd, ULONGLONG done, ULONGLONG total) override;
+  HRESULT STDMETHODCALLTYPE SetProgressState(HWND hwnd, TBPFLAG flags) override;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override { return --references_; }
+  HRESULT STDMETHODCALLTYPE HrInit() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE AddTab(HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE DeleteTab(HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE ActivateTab(HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetActiveAlt(HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE MarkFullscreenWindow(HWND, BOOL) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE RegisterTab(HWND, HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE UnregisterTab(HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetTabOrder(HWND, HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetTabActive(HWND, HWND, DWORD) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE ThumbBarAddButtons(HWND, UINT, LPTHUMBBUTTON) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE ThumbBarUpdateButtons(HWND, UINT, LPTHUMBBUTTON) override {
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE ThumbBarSetImageList(HWND, HIMAGELIST) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetOverlayIcon(HWND, HICON, LPCWSTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetThumbnailTooltip(HWND, LPCWSTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetThumbnailClip(HWND, RECT*) override { return S_OK; }
+
+ private:
+  void Tell(HWND hwnd, std::string entry);
+
+  const SlowPeer* const shell_;
+  std::atomic<HWND> window_{nullptr};
+  std::atomic<ULONG> references_{1};
+  mutable std::mutex mutex_;
+  mutable std::condition_variable told_more_;
+  std::vector<std::string> told_;
+};
+
+}  // namespace zrecfix::win32
