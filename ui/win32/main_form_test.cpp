@@ -320,7 +320,7 @@ TEST_F(MainFormTest, ASlowOrHungShellDelaysOnlyTheTaskbarButton) {
   folder.Write("00001-010120-120000.zrec", testing::MakeFile(kinds));
   folder.Write("00002-010120-120000.zrec", testing::MakeFile({Kind::Damaged, Kind::Good}));
   MemoryReportLines scan;  // the scan's own lines, without any window
-  ASSERT_TRUE(ProcessFolder(folder.FolderPath(), scan, true));
+  ASSERT_TRUE(ProcessFolder(folder.FolderPath(), scan, true).found);
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
