@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 
 extern char** environ;
 
@@ -152,6 +153,17 @@ VirtualDisplay::VirtualDisplay() {
 
 void VirtualDisplay::Stop() {
   if (server_) server_->Stop(SIGTERM);
+}
+
+std::string OutputOf(const std::string& command) {
+  std::string output;
+  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    ::pclose(pipe);
+  }
+  if (!output.empty() && output.back() == '\n') output.pop_back();
+  return output;
 }
 
 }  // namespace zrecfix::testing

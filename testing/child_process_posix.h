@@ -89,4 +89,8 @@ class VirtualDisplay {
   std::unique_ptr<ChildProcess> server_;
 };
 
+// The output of the shell command `command`, its final line end dropped; empty when it could not
+// be run.
+std::string OutputOf(const std::string& command);
+
 }  // namespace zrecfix::testing

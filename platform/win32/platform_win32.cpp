@@ -25,6 +25,24 @@ OVERLAPPED At(std::uint64_t offset) {
   return where;
 }
 
+// Reads up to `count` bytes at `offset` through `handle`, at most 1 GiB a call; `done` counts what
+// came. False when a read failed other than at the end of the file.
+bool ReadHandleAt(HANDLE handle, std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
+                  std::size_t& done) {
+  done = 0;
+  while (done < count) {
+    OVERLAPPED where = At(offset + done);
+    DWORD got = 0;
+    DWORD want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+    if (!::ReadFile(handle, buffer + done, want, &got, &where)) {
+      return ::GetLastError() == ERROR_HANDLE_EOF;
+    }
+    if (got == 0) break;  // end of file
+    done += got;
+  }
+  return true;
+}
+
 class Win32File final : public File {
  public:
   explicit Win32File(HANDLE handle) : handle_(handle) {}
@@ -39,18 +57,7 @@ class Win32File final : public File {
 
   bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
               std::size_t& done) override {
-    done = 0;
-    while (done < count) {
-      OVERLAPPED where = At(offset + done);
-      DWORD got = 0;
-      DWORD want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
-      if (!::ReadFile(handle_, buffer + done, want, &got, &where)) {
-        return ::GetLastError() == ERROR_HANDLE_EOF;
-      }
-      if (got == 0) break;  // end of file
-      done += got;
-    }
-    return true;
+    return ReadHandleAt(handle_, offset, buffer, count, done);
   }
 
   bool WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t count,
@@ -107,21 +114,10 @@ class Win32UncachedReader final : public UncachedReader {
 
   std::size_t Alignment() const override { return alignment_; }
 
+  // The caller's counts are whole sectors, and so is ReadHandleAt's cap on one call.
   bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
               std::size_t& done) override {
-    done = 0;
-    while (done < count) {
-      OVERLAPPED where = At(offset + done);
-      DWORD got = 0;
-      // The caller's counts are whole sectors, and so is the cap.
-      DWORD want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
-      if (!::ReadFile(handle_, buffer + done, want, &got, &where)) {
-        return ::GetLastError() == ERROR_HANDLE_EOF;
-      }
-      if (got == 0) break;  // end of file
-      done += got;
-    }
-    return true;
+    return ReadHandleAt(handle_, offset, buffer, count, done);
   }
 
  private:

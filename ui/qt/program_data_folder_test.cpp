@@ -21,24 +21,13 @@ namespace {
 
 using testing::ChildProcess;
 using testing::Kind;
+using testing::OutputOf;
 using testing::TempFolder;
 
 const std::string kCaption = "Корректор USB zrec-файлов";
 const std::vector<Kind> kKinds = {Kind::Good, Kind::Damaged, Kind::Unmatched, Kind::Damaged};
 // Nothing here is timed; a program that never gets there fails instead of hanging.
 constexpr auto kPatience = std::chrono::minutes(2);
-
-// The output of the shell command `command`, its final line end dropped.
-std::string OutputOf(const std::string& command) {
-  std::string output;
-  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-    ::pclose(pipe);
-  }
-  if (!output.empty() && output.back() == '\n') output.pop_back();
-  return output;
-}
 
 // The caption of `program`'s window, once it shows; then Return in it, through the X server's
 // test extension, as a keyboard would press it.

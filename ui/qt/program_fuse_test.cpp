@@ -30,6 +30,7 @@ namespace {
 using testing::Bytes;
 using testing::ChildProcess;
 using testing::Kind;
+using testing::OutputOf;
 using testing::TempFolder;
 
 // Nothing here is timed; a program or a mount that never gets there fails instead of hanging.
@@ -47,18 +48,6 @@ std::vector<Kind> KindsOf(std::size_t file) {
   for (std::size_t i = 0; i < kRecords; i += 5) kinds[i] = Kind::Damaged;
   for (std::size_t i = 3; i < kRecords; i += 50) kinds[i] = Kind::Unmatched;
   return kinds;
-}
-
-// The output of the shell command `command`, its final line end dropped.
-std::string OutputOf(const std::string& command) {
-  std::string output;
-  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-    ::pclose(pipe);
-  }
-  if (!output.empty() && output.back() == '\n') output.pop_back();
-  return output;
 }
 
 bool Mounted(const std::string& mount_point) {
