@@ -38,6 +38,8 @@ function(zrecfix_add_test)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  # Every test source parses GoogleTest's headers; once per executable is enough.
+  target_precompile_headers(${ARG_NAME} PRIVATE <gtest/gtest.h> <string> <vector>)
   add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
   zrecfix_uses_wine(${ARG_NAME})
 endfunction()
