@@ -14,6 +14,21 @@
 namespace zrecfix::platform {
 namespace {
 
+// Reads up to `count` bytes at `offset` of `fd`; `done` counts what came, fewer only at the end
+// of the file. False, with errno kept, when a read failed.
+bool ReadFdAt(int fd, std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
+              std::size_t& done) {
+  done = 0;
+  while (done < count) {
+    ssize_t got = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;  // end of file
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
 class PosixFile final : public File {
  public:
   explicit PosixFile(int fd) : fd_(fd) {}
@@ -28,15 +43,7 @@ class PosixFile final : public File {
 
   bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
               std::size_t& done) override {
-    done = 0;
-    while (done < count) {
-      ssize_t got = ::pread(fd_, buffer + done, count - done, static_cast<off_t>(offset + done));
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) return false;
-      if (got == 0) break;  // end of file
-      done += static_cast<std::size_t>(got);
-    }
-    return true;
+    return ReadFdAt(fd_, offset, buffer, count, done);
   }
 
   bool WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t count,
@@ -130,21 +137,13 @@ class PosixUncachedReader final : public UncachedReader {
 
   bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
               std::size_t& done) override {
-    done = 0;
-    while (done < count) {
-      ssize_t got = ::pread(fd_, buffer + done, count - done, static_cast<off_t>(offset + done));
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0 && errno == EINVAL && direct_) {
-        ::close(fd_);
-        fd_ = -1;
-        if (!OpenCached()) return false;
-        continue;
-      }
-      if (got < 0) return false;
-      if (got == 0) break;  // end of file
-      done += static_cast<std::size_t>(got);
-    }
-    return true;
+    if (ReadFdAt(fd_, offset, buffer, count, done)) return true;
+    if (errno != EINVAL || !direct_) return false;
+    // The file system takes O_DIRECT at the open but not at the read: the same range again,
+    // cached, after the pages are dropped.
+    ::close(fd_);
+    fd_ = -1;
+    return OpenCached() && ReadFdAt(fd_, offset, buffer, count, done);
   }
 
  private:
