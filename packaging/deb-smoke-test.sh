@@ -33,6 +33,7 @@ done
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/zrecfix ./usr/share/applications/zrecfix.desktop \
     ./usr/share/icons/hicolor/48x48/apps/zrecfix.png ./usr/share/doc/zrecfix/user-guide.ru.md \
+    ./usr/share/doc/zrecfix/changes.ru.md.gz \
     ./usr/share/man/man1/zrecfix.1.gz ./usr/share/man/ru/man1/zrecfix.1.gz; do
   printf '%s\n' "$contents" | grep -q " $file\$" || fail "the package lacks $file"
 done
@@ -60,7 +61,7 @@ trap 'exit 1' INT TERM
 DEBIAN_FRONTEND=noninteractive apt-get $apt_wait install -y -q --no-install-recommends "$deb" ||
   fail "apt-get could not install $deb"
 for file in /usr/bin/zrecfix /usr/share/applications/zrecfix.desktop \
-    /usr/share/doc/zrecfix/user-guide.ru.md; do
+    /usr/share/doc/zrecfix/user-guide.ru.md /usr/share/doc/zrecfix/changes.ru.md.gz; do
   [ -e "$file" ] || fail "$file is not installed"
 done
 for line in 'Exec=zrecfix %f' 'MimeType=inode/directory;'; do
