@@ -64,6 +64,17 @@ for file in /usr/bin/zrecfix /usr/share/applications/zrecfix.desktop \
     /usr/share/doc/zrecfix/user-guide.ru.md /usr/share/doc/zrecfix/changes.ru.md.gz; do
   [ -e "$file" ] || fail "$file is not installed"
 done
+# "zrecfix --help" and both manual pages send the reader to the guide: it is where they say.
+# named_guide: the first path under the package's documents in the text on standard input, with
+# the manual pages' "\-" read as "-".
+named_guide() {
+  sed 's/\\-/-/g' | grep -o '/usr/share/doc/zrecfix/[^ )]*' | head -n 1
+}
+for guide in "$(zrecfix --help | named_guide)" \
+    "$(zcat /usr/share/man/man1/zrecfix.1.gz | named_guide)" \
+    "$(zcat /usr/share/man/ru/man1/zrecfix.1.gz | named_guide)"; do
+  [ -n "$guide" ] && [ -f "$guide" ] || fail "the guide is not where --help or man says: \"$guide\""
+done
 for line in 'Exec=zrecfix %f' 'MimeType=inode/directory;'; do
   grep -qxF "$line" /usr/share/applications/zrecfix.desktop ||
     fail "the menu entry lacks the line $line"
