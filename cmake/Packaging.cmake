@@ -1,7 +1,8 @@
 # The release packages, built by CPack from what `cmake --install` lays out: on Windows a ZIP of
 # the one executable, the user guide and the Russian list of changes as plain text and the
 # licence, on Linux a .deb of the program, its menu entry, its icon, its AppStream file, its
-# manual page, the user guide and the copyright file and changelog Debian asks for. The version is the project's, the same as in the Windows VERSIONINFO.
+# manual pages, the user guide, the Russian list of changes and the copyright file and changelog
+# Debian asks for. The version is the project's, the same as in the Windows VERSIONINFO.
 include(GNUInstallDirs)
 
 set(ZRECFIX_USER_GUIDE ${PROJECT_SOURCE_DIR}/docs/user-guide.ru.md)
@@ -81,6 +82,13 @@ else()
     DEPENDS ${ZRECFIX_CHANGELOG} ${PROJECT_SOURCE_DIR}/packaging/debian-changelog.cmake
             ${PROJECT_SOURCE_DIR}/packaging/text-lines.cmake
     COMMENT "Writing the Debian changelog" VERBATIM)
+  # The Russian list of changes, for the users the program speaks to (the changelog is in
+  # English), compressed as Debian asks of a document of its size.
+  add_custom_command(OUTPUT ${deb_doc}/changes.ru.md.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${ZRECFIX_CHANGES_RU} ${deb_doc}/changes.ru.md
+    COMMAND ${ZRECFIX_GZIP} -9nf ${deb_doc}/changes.ru.md
+    DEPENDS ${ZRECFIX_CHANGES_RU}
+    COMMENT "Compressing the Russian list of changes" VERBATIM)
   # The manual page is dated with the release it describes, the newest of CHANGELOG.md.
   file(STRINGS ${ZRECFIX_CHANGELOG} newest REGEX "^## " LIMIT_COUNT 1 ENCODING UTF-8)
   if(NOT newest MATCHES "^## [0-9.]+ — ([0-9]+-[0-9]+-[0-9]+) ")
@@ -89,14 +97,16 @@ else()
   set(ZRECFIX_RELEASE_DATE ${CMAKE_MATCH_1})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZRECFIX_CHANGELOG})
   configure_file(${PROJECT_SOURCE_DIR}/packaging/zrecfix.1.in ${deb_doc}/man/zrecfix.1 @ONLY)
-  # What software centres show, with the releases from CHANGELOG.md.
+  # What software centres show, with the releases from CHANGELOG.md and their Russian notes from
+  # docs/changes.ru.md.
   set(ZRECFIX_METAINFO ${deb_doc}/invalid.example.zrecfix.metainfo.xml)
   add_custom_command(OUTPUT ${ZRECFIX_METAINFO}
-    COMMAND ${CMAKE_COMMAND} -DSOURCE=${ZRECFIX_CHANGELOG}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${ZRECFIX_CHANGELOG} -DSOURCE_RU=${ZRECFIX_CHANGES_RU}
             -DTEMPLATE=${PROJECT_SOURCE_DIR}/packaging/zrecfix.metainfo.xml.in
             -DTARGET=${ZRECFIX_METAINFO} -DZRECFIX_COPYRIGHT_HOLDER=${ZRECFIX_COPYRIGHT_HOLDER}
             -P ${PROJECT_SOURCE_DIR}/packaging/metainfo-releases.cmake
-    DEPENDS ${ZRECFIX_CHANGELOG} ${PROJECT_SOURCE_DIR}/packaging/zrecfix.metainfo.xml.in
+    DEPENDS ${ZRECFIX_CHANGELOG} ${ZRECFIX_CHANGES_RU}
+            ${PROJECT_SOURCE_DIR}/packaging/zrecfix.metainfo.xml.in
             ${PROJECT_SOURCE_DIR}/packaging/metainfo-releases.cmake
             ${PROJECT_SOURCE_DIR}/packaging/text-lines.cmake
     COMMENT "Writing the AppStream metainfo file" VERBATIM)
@@ -118,9 +128,11 @@ else()
     DEPENDS ${deb_doc}/man/ru/zrecfix.1
     COMMENT "Compressing the Russian manual page" VERBATIM)
   add_custom_target(zrecfix_deb_doc ALL
-    DEPENDS ${deb_doc}/copyright ${deb_doc}/changelog.gz ${deb_doc}/zrecfix.1.gz
+    DEPENDS ${deb_doc}/copyright ${deb_doc}/changelog.gz ${deb_doc}/changes.ru.md.gz
+            ${deb_doc}/zrecfix.1.gz
             ${ZRECFIX_METAINFO} ${deb_doc}/ru/zrecfix.1.gz)
-  install(FILES ${deb_doc}/copyright ${deb_doc}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${deb_doc}/copyright ${deb_doc}/changelog.gz ${deb_doc}/changes.ru.md.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES ${deb_doc}/zrecfix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${deb_doc}/ru/zrecfix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)
 

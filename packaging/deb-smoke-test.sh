@@ -33,6 +33,7 @@ done
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/zrecfix ./usr/share/applications/zrecfix.desktop \
     ./usr/share/icons/hicolor/48x48/apps/zrecfix.png ./usr/share/doc/zrecfix/user-guide.ru.md \
+    ./usr/share/doc/zrecfix/changes.ru.md.gz \
     ./usr/share/man/man1/zrecfix.1.gz ./usr/share/man/ru/man1/zrecfix.1.gz; do
   printf '%s\n' "$contents" | grep -q " $file\$" || fail "the package lacks $file"
 done
@@ -60,8 +61,19 @@ trap 'exit 1' INT TERM
 DEBIAN_FRONTEND=noninteractive apt-get $apt_wait install -y -q --no-install-recommends "$deb" ||
   fail "apt-get could not install $deb"
 for file in /usr/bin/zrecfix /usr/share/applications/zrecfix.desktop \
-    /usr/share/doc/zrecfix/user-guide.ru.md; do
+    /usr/share/doc/zrecfix/user-guide.ru.md /usr/share/doc/zrecfix/changes.ru.md.gz; do
   [ -e "$file" ] || fail "$file is not installed"
+done
+# "zrecfix --help" and both manual pages send the reader to the guide: it is where they say.
+# named_guide: the first path under the package's documents in the text on standard input, with
+# the manual pages' "\-" read as "-".
+named_guide() {
+  sed 's/\\-/-/g' | grep -o '/usr/share/doc/zrecfix/[^ )]*' | head -n 1
+}
+for guide in "$(zrecfix --help | named_guide)" \
+    "$(zcat /usr/share/man/man1/zrecfix.1.gz | named_guide)" \
+    "$(zcat /usr/share/man/ru/man1/zrecfix.1.gz | named_guide)"; do
+  [ -n "$guide" ] && [ -f "$guide" ] || fail "the guide is not where --help or man says: \"$guide\""
 done
 for line in 'Exec=zrecfix %f' 'MimeType=inode/directory;'; do
   grep -qxF "$line" /usr/share/applications/zrecfix.desktop ||

@@ -27,8 +27,10 @@ inline constexpr std::string_view kProgressSuffix = " %";
 inline constexpr std::string_view kNoDataFolder = "Нет Data-папки";
 inline constexpr std::string_view kNoDataFiles = "Нет USB zrec-файлов";
 // The listing of the Data folder stopped with an error before its end (the stick dropped out):
-// the files after the lines so far were never seen. Comes after them.
-inline constexpr std::string_view kDataFolderCutOff = "Data-папка прочитана не до конца";
+// the files after the lines so far were never seen. Comes after them, and says what it means
+// for the user's files, not only for the folder.
+inline constexpr std::string_view kDataFolderCutOff =
+    "Data-папка прочитана не до конца: часть файлов не проверена";
 // The Data folder is there, but it could not be listed (no right to, an I/O error); in place of
 // kNoDataFiles, which it would otherwise wrongly claim.
 inline constexpr std::string_view kDataFolderUnreadable = "Нет доступа к Data-папке";

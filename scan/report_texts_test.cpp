@@ -27,5 +27,11 @@ TEST(ReportTexts, EllipsisIsOneCharacter) {
   EXPECT_EQ(kNoDataFiles, "Нет USB zrec-файлов");
 }
 
+// The folder messages added beside those two; the user guide quotes them as they stand here.
+TEST(ReportTexts, FolderMessagesSayWhatTheyMeanForTheFiles) {
+  EXPECT_EQ(kDataFolderUnreadable, "Нет доступа к Data-папке");
+  EXPECT_EQ(kDataFolderCutOff, "Data-папка прочитана не до конца: часть файлов не проверена");
+}
+
 }  // namespace
 }  // namespace zrecfix

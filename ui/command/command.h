@@ -34,7 +34,7 @@ struct CommandOutcome {
 // Checks (and unless `check_only` repairs) the data files of the folder `folder` (ending with the
 // separator), one line each in `lines`; appends "Нет Data-папки" when `folder` is no folder,
 // "Нет доступа к Data-папке" when it cannot be listed, "Нет USB zrec-файлов" when it holds no data
-// file, and "Data-папка прочитана не до конца" after the files' lines when its listing failed
+// file, and "Data-папка прочитана не до конца: …" after the files' lines when its listing failed
 // part-way (then whether or not any data file came before). Does not clear `lines`.
 CommandOutcome ScanDataFolder(platform::FileSystem& file_system, const std::string& folder,
                               ReportLines& lines, bool check_only);

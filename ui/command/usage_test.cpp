@@ -20,7 +20,8 @@ TEST(UsageReply, AnswersHelpAndVersionOnly) {
   for (const char* text :
        {"Использование: zrecfix [ПАПКА]", "file://", "/media/ПОЛЬЗОВАТЕЛЬ/",
         "/run/media/ПОЛЬЗОВАТЕЛЬ/", "--version", "Нет Data-папки", "-V", "-h",
-        "zrecfix --check [ПАПКА]", "zrecfix --correct [ПАПКА]", "Ctrl-C", "  32  "}) {
+        "zrecfix --check [ПАПКА]", "zrecfix --correct [ПАПКА]", "Ctrl-C", "SIGTERM", "  32  ",
+        "резервной копии не делают", "/usr/share/doc/zrecfix/user-guide.ru.md"}) {
     EXPECT_NE(help->find(text), std::string::npos) << text;
   }
   EXPECT_NE(help->find(std::string(kNoDataFolder)), std::string::npos);
