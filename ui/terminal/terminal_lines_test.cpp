@@ -26,9 +26,9 @@ using testing::Kind;
 class RecordedOutput final : public TerminalOutput {
  public:
   explicit RecordedOutput(bool terminal) : terminal_(terminal) {}
-  bool WriteOut(std::string_view text) override {
+  OutputFault WriteOut(std::string_view text) override {
     out_ += text;
-    return true;
+    return OutputFault::None;
   }
   bool WriteError(std::string_view text) override {
     error_ += text;

@@ -47,7 +47,7 @@ class Pipe {
 TEST(DescriptorOutput, WritesEachStreamToItsDescriptor) {
   Pipe out, error;
   DescriptorOutput output(out.write_end(), error.write_end());
-  EXPECT_TRUE(output.WriteOut("00001-010120-120000.zrec…ok\n"));
+  EXPECT_EQ(output.WriteOut("00001-010120-120000.zrec…ok\n"), OutputFault::None);
   EXPECT_TRUE(output.WriteError("zrecfix: остановлено\n"));
   EXPECT_EQ(out.Drain(), "00001-010120-120000.zrec…ok\n");
   EXPECT_EQ(error.Drain(), "zrecfix: остановлено\n");
