@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace zrecfix::win32 {
 namespace {
@@ -73,7 +74,43 @@ bool HandleMessages(HWND dialog_window, bool& quit_taken, WPARAM& quit_code) {
   return handled;
 }
 
+// What a handler inside the waiting loop needs of the section it runs in (WaitForWorkerSectionEnd).
+// Set by RunWorkerSection for its duration, on the thread that runs it.
+struct RunningSection {
+  const Event& done;
+  CallTaker* calls;
+};
+thread_local RunningSection* running_section = nullptr;
+
+class RunningSectionMark {
+ public:
+  explicit RunningSectionMark(RunningSection& section)
+      : outer_(std::exchange(running_section, &section)) {}
+  ~RunningSectionMark() { running_section = outer_; }
+  RunningSectionMark(const RunningSectionMark&) = delete;
+  RunningSectionMark& operator=(const RunningSectionMark&) = delete;
+
+ private:
+  RunningSection* outer_;
+};
+
 }  // namespace
+
+bool WaitForWorkerSectionEnd() {
+  const RunningSection* section = running_section;
+  if (section == nullptr) return false;
+  while (!section->done.IsSet()) {
+    if (section->calls != nullptr && ServeCalls(*section->calls, section->done)) continue;
+    // Only messages sent from other threads: the worker's call when it sends it, and the
+    // system's. Nothing posted and no input is taken inside the handler that waits.
+    MSG ignored;
+    ::PeekMessageW(&ignored, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    if (section->done.IsSet()) break;
+    HANDLE wait_for = section->done.handle();
+    ::MsgWaitForMultipleObjects(1, &wait_for, FALSE, INFINITE, QS_SENDMESSAGE);
+  }
+  return true;
+}
 
 void RunWorkerSection(const std::function<void()>& work, HWND dialog_window, CallTaker* calls) {
   Event done;
@@ -86,15 +123,19 @@ void RunWorkerSection(const std::function<void()>& work, HWND dialog_window, Cal
     }
     done.Set();
   });
+  RunningSection section{done, calls};
   bool quit_taken = false;
   WPARAM quit_code = 0;
-  while (!done.IsSet()) {
-    const bool served = calls != nullptr && ServeCalls(*calls, done);
-    const bool handled = HandleMessages(dialog_window, quit_taken, quit_code);
-    if (served || handled || done.IsSet()) continue;
-    // Nothing to do: sleep until a message, a call sent by the worker, or the worker's end.
-    HANDLE wait_for = done.handle();
-    ::MsgWaitForMultipleObjects(1, &wait_for, FALSE, INFINITE, QS_ALLINPUT);
+  {
+    const RunningSectionMark mark(section);
+    while (!done.IsSet()) {
+      const bool served = calls != nullptr && ServeCalls(*calls, done);
+      const bool handled = HandleMessages(dialog_window, quit_taken, quit_code);
+      if (served || handled || done.IsSet()) continue;
+      // Nothing to do: sleep until a message, a call sent by the worker, or the worker's end.
+      HANDLE wait_for = done.handle();
+      ::MsgWaitForMultipleObjects(1, &wait_for, FALSE, INFINITE, QS_ALLINPUT);
+    }
   }
   worker.join();
   if (quit_taken) ::PostQuitMessage(static_cast<int>(quit_code));

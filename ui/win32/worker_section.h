@@ -21,6 +21,9 @@
 //     if the call of RunWorkerSection had thrown it.
 // A WM_QUIT taken by the loop is put back into the queue after the section, so the outer loop
 // still ends the program.
+// A handler that the loop calls and that must not return before the worker has ended (the
+// session ends once WM_ENDSESSION returns) waits in WaitForWorkerSectionEnd: it goes on carrying
+// out the worker's calls, as steps 2 and 3 do, but takes only messages sent from other threads.
 #pragma once
 
 #include <windows.h>
@@ -51,5 +54,10 @@ class CallTaker {
 // `calls`, when given, is watched for the worker's calls as step 2 says.
 void RunWorkerSection(const std::function<void()>& work, HWND dialog_window,
                       CallTaker* calls = nullptr);
+
+// On the thread of a running RunWorkerSection, inside a handler its loop called (however deep):
+// returns once the worker has ended `work`, having carried out its calls meanwhile; true. False
+// at once when this thread runs no section.
+bool WaitForWorkerSectionEnd();
 
 }  // namespace zrecfix::win32
