@@ -20,7 +20,7 @@ MainThreadCalls::~MainThreadCalls() {
 }
 
 void MainThreadCalls::Destroy() {
-  if (window_ != nullptr) ::DestroyWindow(window_);
+  if (HWND window = handle(); window != nullptr) ::DestroyWindow(window);
 }
 
 bool MainThreadCalls::Create() {
@@ -35,10 +35,11 @@ bool MainThreadCalls::Create() {
   window_class.hInstance = instance;
   window_class.lpszClassName = kMainThreadCallsClass;
   if (!RegisterClassOnce(window_class)) return false;
-  window_ = ::CreateWindowExW(0, kMainThreadCallsClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              instance, nullptr);
-  if (window_ == nullptr) return false;
-  ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  HWND window = ::CreateWindowExW(0, kMainThreadCallsClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                  nullptr, instance, nullptr);
+  if (window == nullptr) return false;
+  ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  window_.store(window, std::memory_order_release);
   return true;
 }
 
@@ -52,7 +53,7 @@ void MainThreadCalls::Call(const std::function<void()>& action) {
     ::YieldProcessor();
   }
   if (!call.done.load(std::memory_order_acquire)) {
-    ::SendMessageW(window_, message_, 0, reinterpret_cast<LPARAM>(&call));
+    ::SendMessageW(handle(), message_, 0, reinterpret_cast<LPARAM>(&call));
   }
   // Still in the slot: nobody took it, and after this exchange nobody can.
   if (in_flight_.exchange(nullptr) == &call) {
@@ -108,7 +109,7 @@ LRESULT CALLBACK MainThreadCalls::WindowProc(HWND window, UINT message, WPARAM w
   }
   if (message == WM_NCDESTROY && self != nullptr) {
     ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    self->window_ = nullptr;
+    self->window_.store(nullptr, std::memory_order_release);
   }
   return ::DefWindowProcW(window, message, wparam, lparam);
 }

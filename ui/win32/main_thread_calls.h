@@ -84,7 +84,7 @@ class MainThreadCalls final : public CallTaker {
   bool TakeCall() override;
   void StopWatching() override { watched_.store(false, std::memory_order_release); }
 
-  HWND handle() const { return window_; }
+  HWND handle() const { return window_.load(std::memory_order_acquire); }
 
  private:
   struct PendingCall;
@@ -95,7 +95,13 @@ class MainThreadCalls final : public CallTaker {
   // Worker: returns once the main thread has set the done mark of the call it took.
   void WaitUntilDone(const PendingCall& call);
 
-  HWND window_ = nullptr;
+  // The window that takes sent calls. Made and cleared (at WM_NCDESTROY) by the main thread and
+  // read by the worker before each send. The worker cannot meet a window being destroyed in any
+  // case: the form destroys it only in its destructor, which cannot run while its click handler
+  // does, and the handler returns only after RunWorkerSection has joined the worker. The atomic
+  // keeps the read well defined without that reasoning; a send to a window gone since finds no
+  // one, and the worker gets its own call back (Call).
+  std::atomic<HWND> window_{nullptr};
   UINT message_ = 0;
   bool open_ = false;                       // main thread only
   std::atomic<PendingCall*> in_flight_{};   // the worker's call, until one side takes it out
