@@ -31,6 +31,8 @@ class DrivenProgram {
   DrivenProgram& operator=(const DrivenProgram&) = delete;
 
   HWND window() const { return window_; }
+  // The program's process, for what the system says of it (its times, say).
+  HANDLE process() const { return process_.hProcess; }
   HWND memo() const { return memo_; }
   HWND check_button() const { return check_button_; }
   HWND correct_button() const { return correct_button_; }
