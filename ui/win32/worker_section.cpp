@@ -7,6 +7,8 @@
 #include <thread>
 #include <utility>
 
+#include "ui/win32/call_watch.h"
+
 namespace zrecfix::win32 {
 namespace {
 
@@ -33,19 +35,24 @@ class Event {
   std::atomic<bool> set_{false};
 };
 
-// Carries out the worker's calls as they come one after another, watching for the next for a
-// moment, for up to a frame at most; whether it carried out any.
-bool ServeCalls(CallTaker& calls, const Event& done) {
+// Carries out the worker's calls as they come one after another, each within the watch after the
+// one before, for up to a frame at most; whether it carried out any.
+bool ServeCalls(CallTaker& calls, const Event& done, CallWatch& watch) {
   constexpr std::chrono::milliseconds kFrame{16};
   const auto now = [] { return std::chrono::steady_clock::now(); };
   const auto frame_end = now() + kFrame;
-  auto watch_end = now() + kCallWatch;
+  auto watch_end = now() + watch.Watch();
   bool served = false;
-  while (!done.IsSet() && now() < frame_end) {
-    if (calls.TakeCall()) {
+  while (!done.IsSet()) {
+    const auto looked = now();
+    if (looked >= frame_end) break;
+    std::chrono::steady_clock::time_point made_at;
+    if (calls.TakeCall(made_at)) {
       served = true;
-      watch_end = now() + kCallWatch;
-    } else if (now() >= watch_end) {
+      const auto call_done = now();
+      watch.Served(made_at, call_done, calls.WakeCost());
+      watch_end = call_done + watch.Watch();
+    } else if (looked >= watch_end) {
       break;
     } else {
       ::YieldProcessor();
@@ -79,6 +86,7 @@ bool HandleMessages(HWND dialog_window, bool& quit_taken, WPARAM& quit_code) {
 struct RunningSection {
   const Event& done;
   CallTaker* calls;
+  CallWatch watch;
 };
 thread_local RunningSection* running_section = nullptr;
 
@@ -97,10 +105,12 @@ class RunningSectionMark {
 }  // namespace
 
 bool WaitForWorkerSectionEnd() {
-  const RunningSection* section = running_section;
+  RunningSection* section = running_section;
   if (section == nullptr) return false;
   while (!section->done.IsSet()) {
-    if (section->calls != nullptr && ServeCalls(*section->calls, section->done)) continue;
+    if (section->calls != nullptr && ServeCalls(*section->calls, section->done, section->watch)) {
+      continue;
+    }
     // Only messages sent from other threads: the worker's call when it sends it, and the
     // system's. Nothing posted and no input is taken inside the handler that waits.
     MSG ignored;
@@ -123,13 +133,13 @@ void RunWorkerSection(const std::function<void()>& work, HWND dialog_window, Cal
     }
     done.Set();
   });
-  RunningSection section{done, calls};
+  RunningSection section{done, calls, CallWatch()};
   bool quit_taken = false;
   WPARAM quit_code = 0;
   {
     const RunningSectionMark mark(section);
     while (!done.IsSet()) {
-      const bool served = calls != nullptr && ServeCalls(*calls, done);
+      const bool served = calls != nullptr && ServeCalls(*calls, done, section.watch);
       const bool handled = HandleMessages(dialog_window, quit_taken, quit_code);
       if (served || handled || done.IsSet()) continue;
       // Nothing to do: sleep until a message, a call sent by the worker, or the worker's end.
