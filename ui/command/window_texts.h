@@ -10,8 +10,8 @@ inline constexpr std::string_view kWindowCaption = "Корректор USB zrec-
 inline constexpr std::string_view kCaptionPathSeparator = " — ";
 inline constexpr std::string_view kCheckButtonText = "Проверить";
 inline constexpr std::string_view kCorrectButtonText = "Исправить";
-// The reason a log-off or shutdown is held while a command runs, as the system shows it.
-inline constexpr std::string_view kCommandRunningReason = "Идёт проверка или исправление файлов";
+// The reason a log-off or shutdown is held while a repair runs, as the system shows it.
+inline constexpr std::string_view kRepairRunningReason = "Идёт исправление файлов";
 // Shown in the error box when the window cannot be made.
 inline constexpr std::string_view kNoWindowText = "Не удалось создать главное окно";
 

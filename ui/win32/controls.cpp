@@ -1,6 +1,7 @@
 #include "ui/win32/controls.h"
 
 #include "platform/win32/wide_text.h"
+#include "ui/win32/report_edit_habits.h"
 
 namespace zrecfix::win32 {
 
@@ -43,7 +44,7 @@ bool ReportEdit::Create(HWND parent, int id, const Box& box) {
   }
   // The default limit is 32K characters; 0 raises it to the most the control can hold.
   ::SendMessageW(handle(), EM_SETLIMITTEXT, 0, 0);
-  return true;
+  return TakeReportHabits(handle());
 }
 
 }  // namespace zrecfix::win32

@@ -40,7 +40,7 @@ class PushButton : public Control {
 };
 
 // The read-only multi-line report: vertical scroll bar only, so long lines wrap, no limit on the
-// length of its text, and Enter in it does nothing.
+// length of its text, and neither Enter nor Esc in it does anything (report_edit_habits.h).
 class ReportEdit : public Control {
  public:
   bool Create(HWND parent, int id, const Box& box);

@@ -5,6 +5,7 @@
 #include "ui/command/window_texts.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/main_thread_lines.h"
+#include "ui/win32/stoppable_lines.h"
 #include "ui/win32/worker_section.h"
 
 namespace zrecfix::win32 {
@@ -97,11 +98,15 @@ void TMainForm::CorrectButtonClick(const PushButton& sender) {
   // until the command ends.
   if (::GetActiveWindow() == handle() && ::GetFocus() == nullptr) ::SetFocus(Memo.handle());
   state_ = State::Running;
-  HoldSessionEnd(true);
+  check_only_ = check_only;
+  stop_wanted_.store(false, std::memory_order_release);
+  // A check that the session cuts short loses nothing; a repair is held.
+  HoldSessionEnd(!check_only);
   RefreshPointer(handle());
   // The worker notes its progress for the taskbar's thread; only the lines go to the main thread.
   MainThreadReportLines main_lines(calls_, *lines_);
-  LinesWithTaskbarProgress worker_lines(main_lines, taskbar_);
+  LinesWithTaskbarProgress progress_lines(main_lines, taskbar_);
+  StoppableLines worker_lines(progress_lines, stop_wanted_);
   std::exception_ptr error;
   try {
     MainThreadCalls::Section section(calls_);
@@ -133,10 +138,18 @@ void TMainForm::HoldSessionEnd(bool hold) const {
   // The reason is what the system shows beside the program while it holds the session; without
   // one (the call can fail) the refusal in WM_QUERYENDSESSION still holds.
   if (hold) {
-    ::ShutdownBlockReasonCreate(handle(), platform::Widen(kCommandRunningReason).c_str());
+    ::ShutdownBlockReasonCreate(handle(), platform::Widen(kRepairRunningReason).c_str());
   } else {
     ::ShutdownBlockReasonDestroy(handle());
   }
+}
+
+void TMainForm::OnSessionEnding() {
+  if (state_ != State::Running) return;
+  // Once WM_ENDSESSION returns the system may end the process at any moment: the file in hand
+  // ends at a block boundary, its repairs flushed, and the worker is gone before the answer.
+  stop_wanted_.store(true, std::memory_order_release);
+  WaitForWorkerSectionEnd();
 }
 
 HWND TMainForm::FocusedControl() const {
@@ -294,10 +307,14 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     case WM_QUERYENDSESSION:
-      // A log-off or shutdown waits until the command has written and reported all it began;
-      // between commands the session may end, as the default answer says.
-      if (state_ == State::Running) return FALSE;
+      // A log-off or shutdown waits until a repair has written and reported all it began; a
+      // check, or no command, lets the session end, as the default answer says.
+      if (state_ == State::Running && !check_only_) return FALSE;
       break;
+    case WM_ENDSESSION:
+      // The session ends after all, whatever the answer above was (the user chose to end it).
+      if (wparam != FALSE) OnSessionEnding();
+      return 0;
     case WM_DESTROY:
       ::PostQuitMessage(0);
       return 0;

@@ -1,5 +1,6 @@
 #include "ui/win32/main_thread_calls.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <stdexcept>
@@ -10,6 +11,7 @@ namespace zrecfix::win32 {
 
 struct MainThreadCalls::PendingCall {
   const std::function<void()>* action;
+  std::chrono::steady_clock::time_point made_at;  // for the main thread's watch (call_watch.h)
   std::exception_ptr error;
   std::atomic<bool> done{false};
 };
@@ -20,7 +22,7 @@ MainThreadCalls::~MainThreadCalls() {
 }
 
 void MainThreadCalls::Destroy() {
-  if (window_ != nullptr) ::DestroyWindow(window_);
+  if (HWND window = handle(); window != nullptr) ::DestroyWindow(window);
 }
 
 bool MainThreadCalls::Create() {
@@ -35,15 +37,16 @@ bool MainThreadCalls::Create() {
   window_class.hInstance = instance;
   window_class.lpszClassName = kMainThreadCallsClass;
   if (!RegisterClassOnce(window_class)) return false;
-  window_ = ::CreateWindowExW(0, kMainThreadCallsClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              instance, nullptr);
-  if (window_ == nullptr) return false;
-  ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  HWND window = ::CreateWindowExW(0, kMainThreadCallsClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                  nullptr, instance, nullptr);
+  if (window == nullptr) return false;
+  ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  window_.store(window, std::memory_order_release);
   return true;
 }
 
 void MainThreadCalls::Call(const std::function<void()>& action) {
-  PendingCall call{&action, nullptr};
+  PendingCall call{&action, std::chrono::steady_clock::now(), nullptr};
   in_flight_.store(&call);
   // A main thread that sleeps or handles messages would only be kept waiting: send at once.
   const auto give_up = std::chrono::steady_clock::now() + kCallWatch;
@@ -51,15 +54,26 @@ void MainThreadCalls::Call(const std::function<void()>& action) {
          std::chrono::steady_clock::now() < give_up) {
     ::YieldProcessor();
   }
-  if (!call.done.load(std::memory_order_acquire)) {
-    ::SendMessageW(window_, message_, 0, reinterpret_cast<LPARAM>(&call));
-  }
+  const bool sent = !call.done.load(std::memory_order_acquire);
+  const auto sent_at = std::chrono::steady_clock::now();
+  if (sent) ::SendMessageW(handle(), message_, 0, reinterpret_cast<LPARAM>(&call));
   // Still in the slot: nobody took it, and after this exchange nobody can.
   if (in_flight_.exchange(nullptr) == &call) {
     throw std::runtime_error("the report window did not answer");
   }
   WaitUntilDone(call);
+  if (sent) NoteSentCallCost(std::chrono::steady_clock::now() - sent_at);
   if (call.error) std::rethrow_exception(call.error);
+}
+
+void MainThreadCalls::NoteSentCallCost(std::chrono::nanoseconds cost) {
+  sent_costs_ += cost;
+  if (++sent_count_ < kCostSamples) return;
+  // The mean: it is what the calls sent cost the worker, and so what a watch that had caught
+  // them would have saved.
+  wake_cost_.store((sent_costs_ / kCostSamples).count(), std::memory_order_relaxed);
+  sent_costs_ = std::chrono::nanoseconds::zero();
+  sent_count_ = 0;
 }
 
 void MainThreadCalls::WaitUntilDone(const PendingCall& call) {
@@ -75,17 +89,18 @@ void MainThreadCalls::WaitUntilDone(const PendingCall& call) {
   }
 }
 
-bool MainThreadCalls::TakeCall() {
+bool MainThreadCalls::TakeCall(std::chrono::steady_clock::time_point& made_at) {
   watched_.store(true, std::memory_order_release);
   PendingCall* call = in_flight_.load(std::memory_order_acquire);
-  return call != nullptr && CarryOut(call);
+  return call != nullptr && CarryOut(call, &made_at);
 }
 
-bool MainThreadCalls::CarryOut(PendingCall* call) {
+bool MainThreadCalls::CarryOut(PendingCall* call, std::chrono::steady_clock::time_point* made_at) {
   if (!open_ || call == nullptr) return false;
   PendingCall* expected = call;
   if (!in_flight_.compare_exchange_strong(expected, nullptr)) return false;
   // Only now is the address known to be the worker's own call, which waits for this answer.
+  if (made_at != nullptr) *made_at = call->made_at;
   try {
     (*call->action)();
   } catch (...) {
@@ -108,7 +123,7 @@ LRESULT CALLBACK MainThreadCalls::WindowProc(HWND window, UINT message, WPARAM w
   }
   if (message == WM_NCDESTROY && self != nullptr) {
     ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    self->window_ = nullptr;
+    self->window_.store(nullptr, std::memory_order_release);
   }
   return ::DefWindowProcW(window, message, wparam, lparam);
 }

@@ -1,10 +1,11 @@
 // The worker's calls to the main thread. The worker puts its call in a slot and waits until the
 // main thread has carried it out, so the calls take effect in order, each after the one before.
 // Two roads lead the call to the main thread:
-//  - The main thread's waiting loop watches the slot for a moment after each call (TakeCall), as
-//    the scan's calls come one after another: the next one is taken from memory, without a
-//    message, and the worker watches for the answer a moment before it sleeps. Under Wine a
-//    message between threads costs a round trip through its server on each side.
+//  - The main thread's waiting loop watches the slot for a moment after each call (TakeCall; for
+//    how long, call_watch.h), as the scan's calls come one after another: the next one is taken
+//    from memory, without a message, and the worker watches for the answer a moment before it
+//    sleeps. Under Wine a message between threads costs a round trip through its server on each
+//    side. The worker measures what its sent calls cost (WakeCost), which bounds that moment.
 //  - When nobody takes the call within that moment, the worker sends it: a SendMessage to a
 //    message-only window of the main thread, under a message number registered for this program,
 //    which wakes the main thread wherever it waits and is carried out inside its message loop.
@@ -39,6 +40,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "ui/win32/worker_section.h"
@@ -81,27 +85,46 @@ class MainThreadCalls final : public CallTaker {
   // Main thread, in the waiting loop of an open section: carries out the call the worker has put
   // in the slot, if there is one; whether there was. While the loop watches, the worker waits a
   // moment for its call to be taken before it sends it.
-  bool TakeCall() override;
+  bool TakeCall(std::chrono::steady_clock::time_point& made_at) override;
   void StopWatching() override { watched_.store(false, std::memory_order_release); }
+  // The mean cost of the last kCostSamples calls sent; kCallWatch before there were as many.
+  std::chrono::nanoseconds WakeCost() const override {
+    return std::chrono::nanoseconds(wake_cost_.load(std::memory_order_relaxed));
+  }
 
-  HWND handle() const { return window_; }
+  HWND handle() const { return window_.load(std::memory_order_acquire); }
 
  private:
   struct PendingCall;
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  // Carries out `call` if it is the one in the slot and nobody took it yet.
-  bool CarryOut(PendingCall* call);
+  // Carries out `call` if it is the one in the slot and nobody took it yet; stores when the
+  // worker made it in `made_at`, unless that is null.
+  bool CarryOut(PendingCall* call, std::chrono::steady_clock::time_point* made_at = nullptr);
   // Worker: returns once the main thread has set the done mark of the call it took.
   void WaitUntilDone(const PendingCall& call);
+  // Worker: takes in what a call sent as a message cost, from the send to its answer.
+  void NoteSentCallCost(std::chrono::nanoseconds cost);
 
-  HWND window_ = nullptr;
+  static constexpr int kCostSamples = 16;
+
+  // The window that takes sent calls. Made and cleared (at WM_NCDESTROY) by the main thread and
+  // read by the worker before each send. The worker cannot meet a window being destroyed in any
+  // case: the form destroys it only in its destructor, which cannot run while its click handler
+  // does, and the handler returns only after RunWorkerSection has joined the worker. The atomic
+  // keeps the read well defined without that reasoning; a send to a window gone since finds no
+  // one, and the worker gets its own call back (Call).
+  std::atomic<HWND> window_{nullptr};
   UINT message_ = 0;
   bool open_ = false;                       // main thread only
   std::atomic<PendingCall*> in_flight_{};   // the worker's call, until one side takes it out
   std::atomic<bool> watched_{false};        // the main thread's loop watches the slot
   std::atomic<bool> worker_sleeps_{false};  // the worker waits on done_event_ for the mark
   HANDLE done_event_ = nullptr;             // auto-reset; made by Create
+  // WakeCost in nanoseconds: the worker writes it, the main thread reads it.
+  std::atomic<std::int64_t> wake_cost_{std::chrono::nanoseconds(kCallWatch).count()};
+  std::chrono::nanoseconds sent_costs_{};  // the worker's alone: of the calls sent this round
+  int sent_count_ = 0;                     // the worker's alone
 };
 
 }  // namespace zrecfix::win32

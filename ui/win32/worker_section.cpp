@@ -5,6 +5,9 @@
 #include <exception>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+
+#include "ui/win32/call_watch.h"
 
 namespace zrecfix::win32 {
 namespace {
@@ -32,19 +35,24 @@ class Event {
   std::atomic<bool> set_{false};
 };
 
-// Carries out the worker's calls as they come one after another, watching for the next for a
-// moment, for up to a frame at most; whether it carried out any.
-bool ServeCalls(CallTaker& calls, const Event& done) {
+// Carries out the worker's calls as they come one after another, each within the watch after the
+// one before, for up to a frame at most; whether it carried out any.
+bool ServeCalls(CallTaker& calls, const Event& done, CallWatch& watch) {
   constexpr std::chrono::milliseconds kFrame{16};
   const auto now = [] { return std::chrono::steady_clock::now(); };
   const auto frame_end = now() + kFrame;
-  auto watch_end = now() + kCallWatch;
+  auto watch_end = now() + watch.Watch();
   bool served = false;
-  while (!done.IsSet() && now() < frame_end) {
-    if (calls.TakeCall()) {
+  while (!done.IsSet()) {
+    const auto looked = now();
+    if (looked >= frame_end) break;
+    std::chrono::steady_clock::time_point made_at;
+    if (calls.TakeCall(made_at)) {
       served = true;
-      watch_end = now() + kCallWatch;
-    } else if (now() >= watch_end) {
+      const auto call_done = now();
+      watch.Served(made_at, call_done, calls.WakeCost());
+      watch_end = call_done + watch.Watch();
+    } else if (looked >= watch_end) {
       break;
     } else {
       ::YieldProcessor();
@@ -73,7 +81,46 @@ bool HandleMessages(HWND dialog_window, bool& quit_taken, WPARAM& quit_code) {
   return handled;
 }
 
+// What a handler inside the waiting loop needs of the section it runs in (WaitForWorkerSectionEnd).
+// Set by RunWorkerSection for its duration, on the thread that runs it.
+struct RunningSection {
+  const Event& done;
+  CallTaker* calls;
+  CallWatch watch;
+};
+thread_local RunningSection* running_section = nullptr;
+
+class RunningSectionMark {
+ public:
+  explicit RunningSectionMark(RunningSection& section)
+      : outer_(std::exchange(running_section, &section)) {}
+  ~RunningSectionMark() { running_section = outer_; }
+  RunningSectionMark(const RunningSectionMark&) = delete;
+  RunningSectionMark& operator=(const RunningSectionMark&) = delete;
+
+ private:
+  RunningSection* outer_;
+};
+
 }  // namespace
+
+bool WaitForWorkerSectionEnd() {
+  RunningSection* section = running_section;
+  if (section == nullptr) return false;
+  while (!section->done.IsSet()) {
+    if (section->calls != nullptr && ServeCalls(*section->calls, section->done, section->watch)) {
+      continue;
+    }
+    // Only messages sent from other threads: the worker's call when it sends it, and the
+    // system's. Nothing posted and no input is taken inside the handler that waits.
+    MSG ignored;
+    ::PeekMessageW(&ignored, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    if (section->done.IsSet()) break;
+    HANDLE wait_for = section->done.handle();
+    ::MsgWaitForMultipleObjects(1, &wait_for, FALSE, INFINITE, QS_SENDMESSAGE);
+  }
+  return true;
+}
 
 void RunWorkerSection(const std::function<void()>& work, HWND dialog_window, CallTaker* calls) {
   Event done;
@@ -86,15 +133,19 @@ void RunWorkerSection(const std::function<void()>& work, HWND dialog_window, Cal
     }
     done.Set();
   });
+  RunningSection section{done, calls, CallWatch()};
   bool quit_taken = false;
   WPARAM quit_code = 0;
-  while (!done.IsSet()) {
-    const bool served = calls != nullptr && ServeCalls(*calls, done);
-    const bool handled = HandleMessages(dialog_window, quit_taken, quit_code);
-    if (served || handled || done.IsSet()) continue;
-    // Nothing to do: sleep until a message, a call sent by the worker, or the worker's end.
-    HANDLE wait_for = done.handle();
-    ::MsgWaitForMultipleObjects(1, &wait_for, FALSE, INFINITE, QS_ALLINPUT);
+  {
+    const RunningSectionMark mark(section);
+    while (!done.IsSet()) {
+      const bool served = calls != nullptr && ServeCalls(*calls, done, section.watch);
+      const bool handled = HandleMessages(dialog_window, quit_taken, quit_code);
+      if (served || handled || done.IsSet()) continue;
+      // Nothing to do: sleep until a message, a call sent by the worker, or the worker's end.
+      HANDLE wait_for = done.handle();
+      ::MsgWaitForMultipleObjects(1, &wait_for, FALSE, INFINITE, QS_ALLINPUT);
+    }
   }
   worker.join();
   if (quit_taken) ::PostQuitMessage(static_cast<int>(quit_code));

@@ -4,8 +4,9 @@
 // The hand-over, step by step:
 //  1. The main thread starts a worker thread on `work` and enters a waiting loop.
 //  2. Before each turn the loop tests the worker's done mark and leaves when it is set. In a turn
-//     it first carries out the worker's calls that wait in memory (`calls`) as long as they
-//     come one after another, for up to a frame (16 ms); then it handles every waiting message
+//     it first carries out the worker's calls that wait in memory (`calls`) as long as each
+//     comes within the watch after the one before (call_watch.h: only as long as a wake-up
+//     costs), for up to a frame (16 ms); then it handles every waiting message
 //     (passing each to IsDialogMessage first, so Tab and Enter keep working); when there was
 //     neither, it sleeps in MsgWaitForMultipleObjects until a message, a message sent from
 //     another thread, or the done event arrives.
@@ -21,6 +22,9 @@
 //     if the call of RunWorkerSection had thrown it.
 // A WM_QUIT taken by the loop is put back into the queue after the section, so the outer loop
 // still ends the program.
+// A handler that the loop calls and that must not return before the worker has ended (the
+// session ends once WM_ENDSESSION returns) waits in WaitForWorkerSectionEnd: it goes on carrying
+// out the worker's calls, as steps 2 and 3 do, but takes only messages sent from other threads.
 #pragma once
 
 #include <windows.h>
@@ -30,20 +34,24 @@
 
 namespace zrecfix::win32 {
 
-// How long each side of a hand-over through memory watches for the other before it sleeps: longer
-// than the main thread's work on one call and the worker's between two, far shorter than anything
-// a person would notice.
+// How long the worker watches for its call to be taken, and for the answer, before it sends or
+// sleeps: longer than the main thread's work on one call, far shorter than anything a person
+// would notice. The main thread's watch is measured (call_watch.h).
 inline constexpr std::chrono::microseconds kCallWatch{500};
 
 // The main thread's side of calls handed over through memory (MainThreadCalls).
 class CallTaker {
  public:
   virtual ~CallTaker() = default;
-  // Carries out the call the worker has waiting in memory, if any; whether there was one. From
-  // then on the worker may wait a moment for its next call to be taken the same way...
-  virtual bool TakeCall() = 0;
+  // Carries out the call the worker has waiting in memory, if any, and stores in `made_at` when
+  // the worker made it; whether there was one. From then on the worker may wait a moment for
+  // its next call to be taken the same way...
+  virtual bool TakeCall(std::chrono::steady_clock::time_point& made_at) = 0;
   // ...until this: the loop turns to the window's messages or sleeps, and the worker sends.
   virtual void StopWatching() = 0;
+  // What a call costs the worker when nobody watches and it sends it: a wake-up of each side.
+  // Watching for a call that comes later than this would not pay.
+  virtual std::chrono::nanoseconds WakeCost() const { return kCallWatch; }
 };
 
 // Runs `work` on a worker thread and returns on the main thread when it has ended; throws what
@@ -51,5 +59,10 @@ class CallTaker {
 // `calls`, when given, is watched for the worker's calls as step 2 says.
 void RunWorkerSection(const std::function<void()>& work, HWND dialog_window,
                       CallTaker* calls = nullptr);
+
+// On the thread of a running RunWorkerSection, inside a handler its loop called (however deep):
+// returns once the worker has ended `work`, having carried out its calls meanwhile; true. False
+// at once when this thread runs no section.
+bool WaitForWorkerSectionEnd();
 
 }  // namespace zrecfix::win32

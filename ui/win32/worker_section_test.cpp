@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -130,6 +131,73 @@ TEST_F(WorkerSectionTest, ACallWhoseWorkWaitsOnAnotherThreadIsCarriedOutOnceAndA
     for (std::size_t i = 0; i < carried_out.size(); ++i) expected.push_back(std::to_string(i));
     EXPECT_EQ(main_lines.lines(), expected);
   }
+}
+
+// A window of the main thread whose handler of kWaitMessage waits for the worker's end, as the
+// window does when the session ends, and which notes where its messages came.
+constexpr UINT kWaitMessage = WM_APP + 1;
+constexpr UINT kPostedMessage = WM_APP + 2;
+struct Waiting {
+  std::atomic<bool> inside{false};
+  std::atomic<bool> worker_ended{false};
+  bool waited = false;
+  bool ended_when_answered = false;
+  bool posted_taken_inside = false;
+  bool posted_taken = false;
+};
+Waiting* waiting = nullptr;
+
+LRESULT CALLBACK WaitingProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == kWaitMessage) {
+    waiting->inside = true;
+    waiting->waited = WaitForWorkerSectionEnd();
+    waiting->ended_when_answered = waiting->worker_ended;
+    waiting->inside = false;
+    return 0;
+  }
+  if (message == kPostedMessage) {
+    waiting->posted_taken = true;
+    waiting->posted_taken_inside = waiting->inside;
+    return 0;
+  }
+  return ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+TEST_F(WorkerSectionTest, AHandlerWaitsForTheWorkersEndCarryingOutItsCallsButTakingNothingPosted) {
+  EXPECT_FALSE(WaitForWorkerSectionEnd()) << "outside a section";
+  HWND window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WaitingProcedure));
+  for (bool from_memory : {true, false}) {
+    SCOPED_TRACE(from_memory ? "calls taken from memory as they come" : "calls sent as messages");
+    Waiting state;
+    waiting = &state;
+    MemoryReportLines main_lines;
+    MainThreadReportLines worker_lines(calls_, main_lines);
+    std::thread system;
+    RunSection(
+        [&] {
+          worker_lines.Append("before");
+          system = std::thread([&] { ::SendMessageW(window, kWaitMessage, 0, 0); });
+          while (!state.inside) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          ::PostMessageW(window, kPostedMessage, 0, 0);
+          for (int i = 0; i < 10; ++i) worker_lines.Append("while the handler waits");
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          state.worker_ended = true;
+        },
+        from_memory);
+    system.join();
+    EXPECT_TRUE(state.waited);
+    EXPECT_TRUE(state.ended_when_answered) << "the handler returned before the worker ended";
+    EXPECT_EQ(main_lines.lines().size(), 11u);
+    MSG left;
+    while (::PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&left);
+    EXPECT_TRUE(state.posted_taken);
+    EXPECT_FALSE(state.posted_taken_inside) << "a posted message was taken inside the handler";
+    waiting = nullptr;
+  }
+  ::DestroyWindow(window);
 }
 
 TEST_F(WorkerSectionTest, CarriesTheWorkersExceptionToTheMainThread) {

@@ -175,12 +175,12 @@ void DrivenProgram::PressKey(WORD key) const {
 
 void DrivenProgram::Restore() const { ::PostMessageW(window_, WM_SYSCOMMAND, SC_RESTORE, 0); }
 
-bool DrivenProgram::QueryEndSession() const {
+bool DrivenProgram::QueryEndSession(bool ends) const {
   DWORD_PTR may_end = 0;
   ::SendMessageTimeoutW(window_, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL,
                         kAnswerMilliseconds, &may_end);
   DWORD_PTR ignored = 0;
-  ::SendMessageTimeoutW(window_, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF, SMTO_NORMAL,
+  ::SendMessageTimeoutW(window_, WM_ENDSESSION, ends ? TRUE : FALSE, ENDSESSION_LOGOFF, SMTO_NORMAL,
                         kAnswerMilliseconds, &ignored);
   return may_end != 0;
 }

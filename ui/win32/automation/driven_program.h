@@ -31,6 +31,8 @@ class DrivenProgram {
   DrivenProgram& operator=(const DrivenProgram&) = delete;
 
   HWND window() const { return window_; }
+  // The program's process, for what the system says of it (its times, say).
+  HANDLE process() const { return process_.hProcess; }
   HWND memo() const { return memo_; }
   HWND check_button() const { return check_button_; }
   HWND correct_button() const { return correct_button_; }
@@ -66,8 +68,9 @@ class DrivenProgram {
   void Restore() const;
 
   // Asks the window, as the system does at a log-off, whether the session may end; then, as the
-  // system does, tells it whether the session ends (always: no, so the program goes on).
-  bool QueryEndSession() const;
+  // system does, tells it whether the session ends (`ends`; by default no, so the program goes
+  // on), and returns once the window has answered that too.
+  bool QueryEndSession(bool ends = false) const;
 
   // Asks the window to close, as its close box does.
   void RequestClose() const;

@@ -1,6 +1,7 @@
 // The keyboard as a user has it: keys typed through SendInput into the window at the front.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,71 @@ TEST(Keyboard, EnterInTheReportDoesNothingEnterOnAButtonClicksIt) {
   program.TypeKey(VK_RETURN);
   ASSERT_TRUE(EndedWith(program, kDamagedLine));
   EXPECT_FALSE(layout.Repaired()) << "Enter on the check button only checks";
+}
+
+// Files enough that a repair lasts long enough to type into it.
+struct ManyDamagedFiles {
+  static constexpr std::size_t kFiles = 24;
+  static constexpr std::size_t kDamagedPerFile = 60'000;
+  ProgramFolder folder;
+  std::vector<std::string> lines;  // the report of a check, sorted
+
+  ManyDamagedFiles() {
+    const testing::Bytes bytes =
+        testing::MakeFile(std::vector<Kind>(kDamagedPerFile, Kind::Damaged));
+    for (std::size_t i = 1; i <= kFiles; ++i) {
+      const std::string number = std::to_string(i);
+      const std::string name = std::string(5 - number.size(), '0') + number + "-010124-120000.zrec";
+      folder.WriteDataFile(name, bytes);
+      lines.push_back(name + "… " + std::to_string(kDamagedPerFile) + " ошибок");
+    }
+  }
+};
+
+std::vector<std::string> Sorted(std::vector<std::string> lines) {
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// The stock report control closes its window on Esc; a button hands it to the window as a cancel.
+// Neither closes anything here, idle or during a command, and the report keeps its text.
+TEST(Keyboard, EscapeClosesNothingAndLeavesTheReportAsItWas) {
+  ManyDamagedFiles layout;
+  DrivenProgram program(layout.folder.program());
+  program.Click(program.check_button());
+  ASSERT_EQ(Sorted(program.ReportLines()), layout.lines);
+  const std::vector<std::string> report = program.ReportLines();
+  // Keys are taken in order, and a close the Esc posted comes before the next key: once the Tab
+  // after the Esc has moved the focus, whatever the Esc set off has happened.
+  const auto escape_then_tab_to = [&](HWND next) {
+    program.TypeKey(VK_ESCAPE);
+    program.TypeKey(VK_TAB);
+    return WaitUntil([&] { return program.Focus() == next || !program.Running(); });
+  };
+  const auto window_there = [&] { return program.Running() && ::IsWindow(program.window()); };
+  // The click gave its button the focus.
+  ASSERT_EQ(program.Focus(), program.check_button());
+  ASSERT_TRUE(escape_then_tab_to(program.correct_button())) << "Esc on the check button";
+  ASSERT_TRUE(escape_then_tab_to(program.memo())) << "Esc on the correct button";
+  ASSERT_TRUE(window_there()) << "Esc on a button";
+  EXPECT_EQ(program.ReportLines(), report);
+  ASSERT_TRUE(escape_then_tab_to(program.check_button())) << "Esc in the report";
+  ASSERT_TRUE(window_there()) << "Esc in the report";
+  EXPECT_EQ(program.ReportLines(), report);
+
+  // During a command the report has the focus; a close noted then would end the program when
+  // the command ends, before the Tab after it is taken.
+  program.PostClick(program.correct_button());
+  ASSERT_TRUE(
+      WaitUntil([&] { return program.BothDisabled() && program.Focus() == program.memo(); }));
+  program.TypeKey(VK_ESCAPE);
+  EXPECT_TRUE(program.BothDisabled()) << "the command ended too soon to watch it";
+  ASSERT_TRUE(WaitUntil([&] { return program.BothEnabled() || !program.Running(); }));
+  program.TypeKey(VK_TAB);
+  ASSERT_TRUE(
+      WaitUntil([&] { return program.Focus() == program.correct_button() || !program.Running(); }));
+  ASSERT_TRUE(window_there()) << "Esc during a command";
+  EXPECT_EQ(Sorted(program.ReportLines()), layout.lines);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/data_file.h"
 #include "testing/records.h"
 #include "ui/win32/automation/driven_program.h"
 #include "ui/win32/automation/program_folder.h"
@@ -100,6 +103,75 @@ TEST(RunningCommand, ALogOffWaitsForTheCommandWhichEndsWhole) {
   layout.ExpectReportedAndRepaired(program);
   EXPECT_TRUE(program.QueryEndSession()) << "after the command";
   EXPECT_TRUE(program.Running());
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
+// One data file of many blocks of the pass, each the same damaged records: a repair of it lasts
+// long enough to end the session in the middle.
+struct LongFile {
+  static constexpr std::size_t kBlocks = 96;
+  static constexpr const char* kName = "00001-010124-120000.zrec";
+  ProgramFolder folder;
+  std::vector<Kind> kinds = std::vector<Kind>(kPassBlockRecords, Kind::Damaged);
+  testing::Bytes block = testing::MakeFile(kinds);
+  testing::Bytes repaired_block = testing::RepairedFile(kinds);
+  std::string path = folder.WriteDataFile(kName, block);
+
+  LongFile() {
+    std::ofstream out(testing::PathOf(path), std::ios::binary | std::ios::app);
+    for (std::size_t i = 1; i < kBlocks; ++i) {
+      out.write(reinterpret_cast<const char*>(block.data()),
+                static_cast<std::streamsize>(block.size()));
+    }
+  }
+
+  bool FirstBlockRepaired() const {
+    std::ifstream in(testing::PathOf(path), std::ios::binary);
+    testing::Bytes first(repaired_block.size());
+    in.read(reinterpret_cast<char*>(first.data()), static_cast<std::streamsize>(first.size()));
+    return in && first == repaired_block;
+  }
+
+  // How many blocks from the start are repaired; -1 unless the file is just that many repaired
+  // blocks and then the rest as they were, every one whole.
+  int RepairedBlocks() const {
+    std::ifstream in(testing::PathOf(path), std::ios::binary);
+    testing::Bytes read(block.size());
+    int repaired = 0;
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+      in.read(reinterpret_cast<char*>(read.data()), static_cast<std::streamsize>(read.size()));
+      if (!in) return -1;
+      if (read == repaired_block && repaired == static_cast<int>(i)) {
+        ++repaired;
+      } else if (read != block) {
+        return -1;
+      }
+    }
+    return in.peek() == std::ifstream::traits_type::eof() ? repaired : -1;
+  }
+};
+
+TEST(RunningCommand, AForcedLogOffStopsARepairAtABlockBoundaryBeforeTheProgramAnswers) {
+  LongFile file;
+  DrivenProgram program(file.folder.program());
+  program.PostClick(program.correct_button());
+  ASSERT_TRUE(WaitUntil([&] { return program.BothDisabled(); }));
+  ASSERT_TRUE(WaitUntil([&] { return file.FirstBlockRepaired() || program.BothEnabled(); }));
+  // The user is asked to wait, chooses to log off anyway, and the system says the session ends.
+  EXPECT_FALSE(program.QueryEndSession(true)) << "during the repair";
+  // From here on the system may end the program at any moment: the file must be as it stays.
+  const int at_answer = file.RepairedBlocks();
+  EXPECT_GE(at_answer, 1);
+  EXPECT_LT(at_answer, static_cast<int>(LongFile::kBlocks)) << "the repair ended too soon";
+
+  // Here it is not ended: the stopped file's line says so.
+  ASSERT_TRUE(WaitUntil([&] { return program.BothEnabled(); }));
+  EXPECT_EQ(program.ReportLines(),
+            std::vector<std::string>{std::string(LongFile::kName) + "… Прервано"});
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(file.RepairedBlocks(), at_answer) << "written after the answer";
+  EXPECT_TRUE(program.QueryEndSession()) << "after the repair";
   program.RequestClose();
   EXPECT_EQ(program.WaitForExit(), 0u);
 }

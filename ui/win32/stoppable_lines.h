@@ -1,0 +1,30 @@
+// The worker's report lines with a stop that the window's thread asks for: the lines go on to
+// the lines given, and StopWanted answers from memory on the worker, without a call to the main
+// thread, as the scan asks it once a block.
+#pragma once
+
+#include <atomic>
+
+#include "scan/report_lines.h"
+
+namespace zrecfix::win32 {
+
+class StoppableLines final : public ReportLines {
+ public:
+  // `stop` is the window thread's, which sets it; it must outlive the lines.
+  StoppableLines(ReportLines& lines, const std::atomic<bool>& stop) : lines_(lines), stop_(stop) {}
+
+  void Clear() override { lines_.Clear(); }
+  void Append(const std::string& line) override { lines_.Append(line); }
+  std::size_t Count() override { return lines_.Count(); }
+  std::string Line(std::size_t index) override { return lines_.Line(index); }
+  void Replace(std::size_t index, const std::string& line) override { lines_.Replace(index, line); }
+  void ShowProgress(int percent) override { lines_.ShowProgress(percent); }
+  bool StopWanted() override { return stop_.load(std::memory_order_acquire); }
+
+ private:
+  ReportLines& lines_;
+  const std::atomic<bool>& stop_;
+};
+
+}  // namespace zrecfix::win32
