@@ -205,15 +205,7 @@ testing::Faults DropWrites() {
 // loses: the byte `byte` of the file has its lowest bit flipped after the first write.
 testing::Faults FlipAfterFirstWrite(std::uint64_t byte) {
   testing::Faults faults;
-  faults.after_write = [byte, done = false](const std::string& path) mutable {
-    if (done) return;
-    done = true;
-    std::fstream file(testing::PathOf(path), std::ios::in | std::ios::out | std::ios::binary);
-    file.seekg(static_cast<std::streamoff>(byte));
-    const int value = file.get();
-    file.seekp(static_cast<std::streamoff>(byte));
-    file.put(static_cast<char>(value ^ 1));
-  };
+  faults.flip_after_first_write = byte;
   return faults;
 }
 // The read-back reaches a copy of the file, byte for byte as the pass left it, but not the file.

@@ -70,7 +70,13 @@ class FaultyFile final : public platform::File {
     const bool written = faults.short_write_number == number
                              ? real_->WriteAt(offset, data, count / 2, done)
                              : real_->WriteAt(offset, data, count, done);
-    if (faults.after_write) faults.after_write(path_);
+    if (faults.flip_after_first_write && owner_.CountOf(Call::Write) == 1) {
+      std::uint8_t byte = 0;
+      std::size_t moved = 0;
+      real_->ReadAt(*faults.flip_after_first_write, &byte, 1, moved);
+      byte ^= 1;
+      real_->WriteAt(*faults.flip_after_first_write, &byte, 1, moved);
+    }
     return written;
   }
 
