@@ -1,14 +1,23 @@
 // The read-back on real devices past the page cache: loop devices with logical sectors of 512
 // and 4096 bytes, an ext4 file system on each, and files of many sizes with a repair at the
 // start, in the middle or in the last whole record. O_DIRECT reads there must keep the device's
-// rules (offsets, counts and buffers whole sectors); a read past them is refused. Needs root and
-// loop devices; without them the test says so and is skipped.
+// rules (offsets, counts and buffers whole sectors); a read past them is refused. And a file that
+// statx says cannot be read past the cache (ext4 with data=journal) is read from the device all
+// the same. Needs root and loop devices; without them the tests say so and are skipped.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "core/data_file.h"
 #include "testing/child_process_posix.h"
@@ -29,8 +38,9 @@ bool Succeeds(const std::string& command) {
 // lives; `mounted()` false, with `why()`, when it could not be made.
 class LoopMount {
  public:
-  explicit LoopMount(std::size_t sector) {
-    const std::string image = folder_.PathTo("image");
+  explicit LoopMount(std::size_t sector, const std::string& options = "defaults") {
+    image_ = folder_.PathTo("image");
+    const std::string& image = image_;
     mount_point_ = folder_.PathTo("mnt");
     if (!Succeeds("mkdir '" + mount_point_ + "' && truncate -s 64M '" + image + "'")) {
       why_ = "no image file";
@@ -43,7 +53,7 @@ class LoopMount {
       return;
     }
     if (!Succeeds("mkfs.ext4 -q -F -b 4096 " + device_) ||
-        !Succeeds("mount -t ext4 " + device_ + " '" + mount_point_ + "'")) {
+        !Succeeds("mount -t ext4 -o " + options + " " + device_ + " '" + mount_point_ + "'")) {
       why_ = "no ext4 file system could be made and mounted on " + device_;
       return;
     }
@@ -57,10 +67,13 @@ class LoopMount {
   bool mounted() const { return mounted_; }
   const std::string& why() const { return why_; }
   std::string PathTo(const std::string& name) const { return mount_point_ + "/" + name; }
+  const std::string& mount_point() const { return mount_point_; }
+  // The file the loop device keeps its blocks in.
+  const std::string& image() const { return image_; }
 
  private:
   TempFolder folder_;
-  std::string mount_point_, device_, why_;
+  std::string image_, mount_point_, device_, why_;
   bool mounted_ = false;
 };
 
@@ -98,6 +111,72 @@ TEST(ProcessDataFileOnLoopDevices, EveryKeptRepairIsCountedAt512And4096ByteSecto
     }
     std::cout << sector << "-byte sectors: " << counted << " of " << cases << " repairs counted\n";
   }
+}
+
+// Where the first byte of `path` lies on its device, in bytes; -1 when the system cannot say.
+long long PhysicalStart(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  alignas(fiemap) std::uint8_t space[sizeof(fiemap) + sizeof(fiemap_extent)] = {};
+  auto* map = reinterpret_cast<fiemap*>(space);
+  map->fm_length = ~0ULL;
+  map->fm_flags = FIEMAP_FLAG_SYNC;
+  map->fm_extent_count = 1;
+  const bool mapped = ::ioctl(fd, FS_IOC_FIEMAP, map) == 0 && map->fm_mapped_extents == 1;
+  ::close(fd);
+  return mapped ? static_cast<long long>(map->fm_extents[0].fe_physical) : -1;
+}
+
+// ext4 with data=journal takes an O_DIRECT open of a file and then serves its reads from the
+// page cache; statx says so by reporting no direct-I/O alignment. The read-back must then drop
+// the pages and read what the device holds: here the device is changed under the file system,
+// and the cache still holds the old bytes.
+TEST(UncachedReaderOnLoopDevices, AFileThatCannotBeReadDirectIsReadFromTheDeviceAllTheSame) {
+  LoopMount mount(4096, "data=journal");
+  if (!mount.mounted()) GTEST_SKIP() << mount.why();
+  constexpr std::size_t kBytes = 8192;
+  const std::string path = mount.PathTo("j.zrec");
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << std::string(kBytes, 'A');
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::fsync(fd), 0);
+  if (DirectOffsetAlignment(path) != 0) {
+    ::close(fd);
+    GTEST_SKIP() << "this kernel reads data=journal files past the cache";
+  }
+  // Written to its home on the device, out of the journal, before the device is changed.
+  ASSERT_TRUE(Succeeds("fsfreeze -f '" + mount.mount_point() + "' && fsfreeze -u '" +
+                       mount.mount_point() + "'"));
+  const long long physical = PhysicalStart(path);
+  ASSERT_GE(physical, 0);
+  // Through the loop device's backing file: the kernel may refuse writes to a mounted device.
+  {
+    const int device = ::open(mount.image().c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(device, 0);
+    const std::string b(kBytes, 'B');
+    EXPECT_EQ(::pwrite(device, b.data(), kBytes, physical), static_cast<ssize_t>(kBytes));
+    EXPECT_EQ(::fsync(device), 0);
+    ::close(device);
+  }
+  char cached = 0;
+  ASSERT_EQ(::pread(fd, &cached, 1, 0), 1);
+  ::close(fd);
+  ASSERT_EQ(cached, 'A') << "the cache no longer holds the old bytes; nothing to show";
+
+  auto reader = platform::NativeFileSystem().OpenUncachedReader(path);
+  ASSERT_TRUE(reader);
+  const std::size_t alignment = reader->Alignment();
+  auto* buffer = static_cast<std::uint8_t*>(std::aligned_alloc(alignment, kBytes));
+  std::size_t done = 0;
+  EXPECT_TRUE(reader->ReadAt(0, buffer, kBytes, done));
+  EXPECT_EQ(done, kBytes);
+  const std::string read(reinterpret_cast<char*>(buffer), done);
+  EXPECT_EQ(std::count(read.begin(), read.end(), 'B'), static_cast<std::ptrdiff_t>(kBytes))
+      << "the device's bytes, not the cache's";
+  std::free(buffer);
 }
 
 }  // namespace
