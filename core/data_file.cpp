@@ -183,8 +183,8 @@ class FilePass {
     const std::uint64_t offset = (first + span_first) * kRecordSize;
     const std::size_t bytes = (span_last - span_first + 1) * kRecordSize;
     // The lock on POSIX is advisory: another program may have cut the file since the block was
-    // read, and a write past its new end would grow it again, with a hole. One query per write
-    // (with dense repairs one per block) keeps that cheap.
+    // read, and a write past its new end would grow it again, with a hole. A query before each
+    // write and one after it (with dense repairs two per block) keep that cheap.
     std::uint64_t size = 0;
     if (!file_.Size(size) || size < offset + bytes) return ErrWrite;
     Wrote(offset, bytes);
@@ -210,7 +210,7 @@ class FilePass {
   // shorter than before it and ends exactly where the write ended. The pass then ends with
   // ErrWrite and cuts nothing itself: no query tells where the other program cut, and a cut back
   // to the write's start would still leave the hole, or take records the other program kept.
-  // True when the write cannot have grown the file.
+  // True when the write cannot have grown the file; false too when the size cannot be had.
   bool LeftNoLonger(std::uint64_t size_before, std::uint64_t offset, std::size_t bytes) {
     std::uint64_t size = 0;
     return file_.Size(size) && (size >= size_before || size != offset + bytes);
