@@ -134,7 +134,7 @@ long long PhysicalStart(const std::string& path) {
 TEST(UncachedReaderOnLoopDevices, AFileThatCannotBeReadDirectIsReadFromTheDeviceAllTheSame) {
   LoopMount mount(4096, "data=journal");
   if (!mount.mounted()) GTEST_SKIP() << mount.why();
-  constexpr std::size_t kBytes = 8192;
+  constexpr std::size_t kBytes = 4096;  // one block of the file system, so one extent
   const std::string path = mount.PathTo("j.zrec");
   {
     std::ofstream file(path, std::ios::binary);
