@@ -141,7 +141,9 @@ class FilePass {
   // read-back keeps, the spans so far are flushed and read back, so its memory stays small.
   FileResult WriteSpan(std::uint64_t first, const std::uint8_t* data, std::size_t span_first,
                        std::size_t span_last) {
-    if (readback_.Full() && (!file_.Flush() || !ReadBack())) return ErrWrite;
+    if (readback_.Full(span_last - span_first + 1) && (!file_.Flush() || !ReadBack())) {
+      return ErrWrite;
+    }
     const FileResult error = WriteRecords(first, data, span_first, span_last);
     if (error < 0) return error;
     readback_.Note(first + span_first, span_last - span_first + 1, data + span_first * kRecordSize);

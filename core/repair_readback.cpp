@@ -33,7 +33,14 @@ std::uint64_t RoundUp(std::uint64_t value, std::uint64_t unit) {
 
 }  // namespace
 
+bool RepairReadback::Full(std::uint64_t records) const {
+  return spans_.size() >= kReadBackSpans ||
+         (!kept_.empty() && kept_.size() + records * kRecordSize > kReadBackBytes);
+}
+
 void RepairReadback::Note(std::uint64_t first, std::uint64_t count, const std::uint8_t* bytes) {
+  // One buffer for the whole pass, so the memory it holds does not wander with the repairs.
+  if (kept_.capacity() == 0) kept_.reserve(kReadBackBytes);
   noted_records_ += count;
   const std::size_t kept_at = kept_.size();
   kept_.insert(kept_.end(), bytes, bytes + count * kRecordSize);

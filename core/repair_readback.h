@@ -14,18 +14,19 @@ namespace zrecfix {
 // The spans of records a correct pass has written, with the bytes it wrote there (the repairs
 // with their expected check bytes, the records between them as they were read). Memory stays
 // small: spans that touch are kept as one, and a pass that has noted kReadBackSpans spans that do
-// not touch, or kReadBackBytes bytes, reads them back before it goes on (Full()).
+// not touch, or would keep more than kReadBackBytes bytes, reads them back before it goes on
+// (Full()). The bytes are kept in one buffer of that size, taken once.
 class RepairReadback {
  public:
   static constexpr std::size_t kReadBackSpans = 4096;
   static constexpr std::size_t kReadBackBytes = std::size_t{4} << 20;
 
   // Notes that records [first, first + count) were written with the `count` records at `bytes`.
-  // Spans are noted in the order of the file.
+  // Spans are noted in the order of the file, each after Full(count) said false.
   void Note(std::uint64_t first, std::uint64_t count, const std::uint8_t* bytes);
 
-  // Whether the spans noted so far are to be read back before the next is noted.
-  bool Full() const { return spans_.size() >= kReadBackSpans || kept_.size() >= kReadBackBytes; }
+  // Whether the spans noted so far are to be read back before a span of `records` more is noted.
+  bool Full(std::uint64_t records) const;
 
   // The records of the spans noted so far, of all of them since the pass began.
   std::uint64_t noted_records() const { return noted_records_; }
