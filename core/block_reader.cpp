@@ -44,10 +44,14 @@ BlockReader::BlockReader(platform::File& file, std::uint64_t records, std::size_
       side->expected.resize(count);
       side->damaged.resize(DamagedWords(count));
     }
+    // Set before the thread starts, so the thread finds the object whole: it never looks at
+    // `helper_thread_`, which this thread is still assigning while the helper runs.
+    takes_turns_ = true;
     try {
       helper_thread_ = std::thread([this] { HelperTurns(); });
     } catch (const std::system_error&) {
       // No thread to be had: the blocks are read in Next() and classified by the caller.
+      takes_turns_ = false;
     }
   }
 }
@@ -94,7 +98,7 @@ void BlockReader::ReadTurn(std::uint64_t block, Side& side) {
   std::size_t done = 0;
   side.block.whole =
       file_.ReadAt(side.block.first * kRecordSize, side.block.data, bytes, done) && done == bytes;
-  if (side.block.whole && helper_thread_.joinable()) Publish(turn_, block + 1);
+  if (side.block.whole && takes_turns_) Publish(turn_, block + 1);
 }
 
 void BlockReader::Classify(Side& side) {
@@ -116,7 +120,7 @@ void BlockReader::HelperTurns() {
 
 ReadBlock BlockReader::Next() {
   const std::uint64_t block = taken_++;
-  if (!helper_thread_.joinable()) {
+  if (!takes_turns_) {
     ReadTurn(block, own_);
     return own_.block;
   }

@@ -94,7 +94,10 @@ class BlockReader {
   std::atomic<std::uint64_t> ready_{0};  // the helper's blocks below this are read (and classified)
   std::atomic<std::uint64_t> returned_{0};  // the blocks below this are handed back
   std::atomic<bool> stop_{false};           // the helper is to take no more turns
-  std::thread helper_thread_;               // not started when each read runs in Next()
+  // Whether the two sides take turns: set once, before the helper thread starts, and only read
+  // after, by both threads.
+  bool takes_turns_ = false;
+  std::thread helper_thread_;  // not started when each read runs in Next(); the caller's alone
 };
 
 }  // namespace zrecfix

@@ -25,14 +25,19 @@ class FilePass {
         check_only_(check_only),
         progress_(progress) {}
 
+  // The one road by which a pass that wrote ends, after its last block, after a stop, or after an
+  // error: its repairs are flushed and read back. A repair the device has not confirmed, or does
+  // not give back (worn flash can acknowledge every write and flush and keep nothing), is no
+  // repair, and a stop must not hide that: either ends the pass with ErrWrite; a read error keeps
+  // its own code. Then the system is told to forget what it caches of the written range, so that
+  // the next command reads what the device holds, not what the cache remembers of the writes.
   FileResult Run() {
-    FileResult result = ReadAndRepair();
-    // A repair the device has not confirmed is no repair: the report must not say it is one.
-    if (wrote_ && !file_.Flush() && result >= 0) result = ErrWrite;
-    // Nor is one the device does not give back: worn flash can acknowledge every write and flush
-    // and keep nothing.
-    if (result >= 0 && !ReadBack()) result = ErrWrite;
-    return result;
+    const FileResult result = ReadAndRepair();
+    if (!wrote_) return result;
+    const bool flushed = file_.Flush();
+    if (flushed && result != ErrWrite && ReadBack()) return result;
+    file_.ForgetCached(written_from_, written_to_ - written_from_);
+    return result == ErrRead ? ErrRead : ErrWrite;
   }
 
  private:
@@ -62,7 +67,8 @@ class FilePass {
       }
       if (error < 0) return error;
       Tell(next.first + next.count, records);
-      // A stop leaves the file as a kill between two blocks would, which the pass allows for.
+      // A stop leaves the file as a kill between two blocks would, which the pass allows for;
+      // what it wrote so far is read back as at the end (Run).
       if (progress_ && next.first + next.count < records && progress_->StopWanted()) {
         return ErrStopped;
       }
@@ -135,25 +141,24 @@ class FilePass {
   // read-back keeps, the spans so far are flushed and read back, so its memory stays small.
   FileResult WriteSpan(std::uint64_t first, const std::uint8_t* data, std::size_t span_first,
                        std::size_t span_last) {
-    if (readback_.Full() && (!file_.Flush() || !ReadBack())) return ErrWrite;
+    if (readback_.Full(span_last - span_first + 1) && (!file_.Flush() || !ReadBack())) {
+      return ErrWrite;
+    }
     const FileResult error = WriteRecords(first, data, span_first, span_last);
     if (error < 0) return error;
-    // Records the span carries back as they were read are good or unmatched as they were; the
-    // repaired ones are good now. The read-back must find as many good.
-    std::uint64_t good = 0;
-    for (std::size_t i = span_first; i <= span_last; ++i) {
-      good += data[i * kRecordSize + kCheckByteIndex] == expected_[i] ? 1 : 0;
-    }
-    readback_.Note(first + span_first, span_last - span_first + 1, good);
+    readback_.Note(first + span_first, span_last - span_first + 1, data + span_first * kRecordSize);
     return 0;
   }
 
-  // Reads the spans noted since the last read-back from the device (after a flush). True when
-  // each read back as written; true at once when none was noted.
+  // Reads the spans noted since the last read-back from the device (after a flush), through a
+  // second handle that must reach the very file this pass wrote: a path can lead elsewhere by
+  // now. True when each read back as written; true at once when none was noted.
   bool ReadBack() {
     if (readback_.noted_records() == read_back_) return true;
     std::unique_ptr<platform::UncachedReader> reader = file_system_.OpenUncachedReader(path_);
     if (!reader) return false;
+    platform::FileIdentity written, read;
+    if (!file_.Identify(written) || !reader->Identify(read) || written != read) return false;
     return readback_.Verify(*reader, [this](std::uint64_t read_back) {
       read_back_ = read_back;
       Tell(records_read_, records_);
@@ -180,14 +185,14 @@ class FilePass {
     const std::uint64_t offset = (first + span_first) * kRecordSize;
     const std::size_t bytes = (span_last - span_first + 1) * kRecordSize;
     // The lock on POSIX is advisory: another program may have cut the file since the block was
-    // read, and a write past its new end would grow it again, with a hole. One query per write
-    // (with dense repairs one per block) keeps that cheap; a cut between the query and the write
-    // is not caught, as no advisory lock can.
+    // read, and a write past its new end would grow it again, with a hole. A query before each
+    // write and one after it (with dense repairs two per block) keep that cheap.
     std::uint64_t size = 0;
     if (!file_.Size(size) || size < offset + bytes) return ErrWrite;
-    wrote_ = true;
+    Wrote(offset, bytes);
     std::size_t done = 0;
     const bool written = file_.WriteAt(offset, data + span_first * kRecordSize, bytes, done);
+    if (!LeftNoLonger(size, offset, bytes)) return ErrWrite;
     if (written && done == bytes) return 0;
     const std::size_t stopped_in = span_first + std::min(done, bytes - 1) / kRecordSize;
     if (IsDamaged(stopped_in)) return ErrWrite;
@@ -201,6 +206,25 @@ class FilePass {
     return 0;
   }
 
+  // A cut that lands between the size query and the write cannot be prevented where the lock is
+  // advisory: the write then grows the file again up to its own end, the stretch between the cut
+  // and the write's start a hole that reads as zeros. It shows right after the write: the file is
+  // shorter than before it and ends exactly where the write ended. The pass then ends with
+  // ErrWrite and cuts nothing itself: no query tells where the other program cut, and a cut back
+  // to the write's start would still leave the hole, or take records the other program kept.
+  // True when the write cannot have grown the file; false too when the size cannot be had.
+  bool LeftNoLonger(std::uint64_t size_before, std::uint64_t offset, std::size_t bytes) {
+    std::uint64_t size = 0;
+    return file_.Size(size) && (size >= size_before || size != offset + bytes);
+  }
+
+  // Notes [offset, offset + bytes) as written, for the cache to forget if the pass fails.
+  void Wrote(std::uint64_t offset, std::size_t bytes) {
+    written_from_ = wrote_ ? std::min(written_from_, offset) : offset;
+    written_to_ = std::max(written_to_, offset + bytes);
+    wrote_ = true;
+  }
+
   platform::FileSystem& file_system_;
   const std::string& path_;
   platform::File& file_;
@@ -210,6 +234,7 @@ class FilePass {
   std::vector<std::uint64_t> damaged_bits_;
   FileResult damaged_ = 0;
   bool wrote_ = false;
+  std::uint64_t written_from_ = 0, written_to_ = 0;  // the file's range the pass has written
   RepairReadback readback_;
   std::uint64_t read_back_ = 0;     // records of the noted spans read back so far
   std::uint64_t records_read_ = 0;  // for the progress told during a read-back

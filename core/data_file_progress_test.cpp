@@ -122,7 +122,10 @@ TEST(ProcessDataFileProgress, AStopEndsThePassAfterTheBlockInHand) {
     StoppingProgress progress(1);
     EXPECT_EQ(ProcessDataFile(platform::NativeFileSystem(), path, check_only, &progress),
               ErrStopped);
-    EXPECT_EQ(progress.blocks, 1);
+    // Asked once, after the first block; a correct pass then reads back the block's four
+    // repairs, one piece each, and tells each.
+    EXPECT_EQ(progress.asked, 1);
+    EXPECT_EQ(progress.blocks, check_only ? 1 : 1 + 4);
     const testing::Bytes now = testing::ReadAll(path);
     ASSERT_EQ(now.size(), original.size());
     // The first block as the mode leaves it, the rest as it was.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "testing/faulty_file_system.h"
 #include "testing/records.h"
@@ -106,7 +107,8 @@ TEST(ProcessDataFile, RepairsOnBothSidesOfABlockBoundary) {
   TempFolder folder;
   constexpr std::size_t B = kPassBlockRecords;
   std::vector<Kind> kinds(2 * B + 808, G);
-  for (std::size_t i : {std::size_t{0}, B - 2, B - 1, B, B + 1, 2 * B - 1, 2 * B, 2 * B + 807}) kinds[i] = D;
+  for (std::size_t i : {std::size_t{0}, B - 2, B - 1, B, B + 1, 2 * B - 1, 2 * B, 2 * B + 807})
+    kinds[i] = D;
   std::string path = folder.Write("big.zrec", MakeFile(kinds));
   EXPECT_EQ(ProcessDataFile(path, true), 8);
   EXPECT_EQ(ProcessDataFile(path, false), 8);
@@ -132,9 +134,10 @@ TEST(ProcessDataFile, ReadOnlyFileIsCheckedButNotOpenedForCorrection) {
   TempFolder folder;
   const Bytes content = MakeFile({G, D});
   std::string path = folder.Write("ro.zrec", content);
-  std::filesystem::permissions(testing::PathOf(path), std::filesystem::perms::owner_write |
-                                                          std::filesystem::perms::group_write |
-                                                          std::filesystem::perms::others_write,
+  std::filesystem::permissions(testing::PathOf(path),
+                               std::filesystem::perms::owner_write |
+                                   std::filesystem::perms::group_write |
+                                   std::filesystem::perms::others_write,
                                std::filesystem::perm_options::remove);
   if (!ReadOnlyIsEnforced(path)) GTEST_SKIP() << "this user may write read-only files";
   EXPECT_EQ(ProcessDataFile(path, true), 1);
@@ -150,7 +153,17 @@ struct FaultCase {
   testing::Faults faults;
   bool check_only;
   FileResult result;
-  std::size_t repaired_below;  // records before this index are left repaired
+  std::size_t repaired_below;    // records before this index are left repaired
+  bool stop = false;             // asked to stop after the first block, of the two the file has
+  std::vector<Kind> kinds = {};  // the file, when not the table's own
+  std::optional<std::uint64_t> flipped = {};  // a byte changed on the device after the writes
+};
+
+// Asks for a stop at the first chance, which is after the first block.
+class StopAtOnce final : public FileProgress {
+ public:
+  void RecordsDone(std::uint64_t, std::uint64_t) override {}
+  bool StopWanted() override { return true; }
 };
 
 testing::Faults FailReadAt(std::uint64_t record) {
@@ -183,6 +196,29 @@ testing::Faults FailFlush() {
   faults.fail_flush = true;
   return faults;
 }
+testing::Faults DropWrites() {
+  testing::Faults faults;
+  faults.drop_writes = true;
+  return faults;
+}
+// A record beside a repair changed on the device once the writes are done, as a bit that flash
+// loses: the byte `byte` of the file has its lowest bit flipped after the first write.
+testing::Faults FlipAfterFirstWrite(std::uint64_t byte) {
+  testing::Faults faults;
+  faults.flip_after_first_write = byte;
+  return faults;
+}
+// The read-back reaches a copy of the file, byte for byte as the pass left it, but not the file.
+testing::Faults ReadBackACopy() {
+  testing::Faults faults;
+  faults.read_back_path = [](const std::string& path) {
+    const std::string copy = path + ".copy";
+    std::filesystem::copy_file(testing::PathOf(path), testing::PathOf(copy),
+                               std::filesystem::copy_options::overwrite_existing);
+    return copy;
+  };
+  return faults;
+}
 
 // Record k of the table starts page 2k of the file and the rest is good, so every repair is a
 // write of its own, as in a pass of one write per record. Repairs that share a page, or lie in
@@ -210,21 +246,65 @@ TEST(ProcessDataFile, FaultsEndThePassWithTheRightCodeAndBytes) {
       {"second write is short", ShortWrite(2), false, ErrWrite, 3 * P},
       {"flush fails after repairs", FailFlush(), false, ErrWrite, all},
       {"flush would fail, but check writes nothing", FailFlush(), true, 4, 0},
+      // A stop is read back as an end is: what the device did not keep is a write error.
+      {"stopped on a device that keeps nothing", DropWrites(), false, ErrWrite, 0, true},
+      {"stopped, and the flush fails", FailFlush(), false, ErrWrite, all, true},
+      {"stopped on a truthful device", {}, false, ErrStopped, all, true},
+      {"stopped while checking", FailFlush(), true, ErrStopped, 0, true},
+      {"read fails after repairs on a device that keeps nothing",
+       [] {
+         testing::Faults faults = FailReadAt(5 * P);
+         faults.drop_writes = true;
+         return faults;
+       }(),
+       false, ErrRead, 0},
+      // Records 0 to 2 go out in one write; record 1, unmatched, is carried back as it was read,
+      // and must read back so.
+      {"a record beside a repair changed on the device",
+       FlipAfterFirstWrite(1 * 16 + 4),
+       false,
+       ErrWrite,
+       10,
+       false,
+       {D, U, D, G, G, G, G, G, G, G},
+       1 * 16 + 4},
+      {"a repair changed on the device",
+       FlipAfterFirstWrite(2 * 16 + 4),
+       false,
+       ErrWrite,
+       10,
+       false,
+       {D, U, D, G, G, G, G, G, G, G},
+       2 * 16 + 4},
+      {"the read-back opens another file that holds the same bytes", ReadBackACopy(), false,
+       ErrWrite, all},
   };
   for (const FaultCase& fault : cases) {
     SCOPED_TRACE(fault.name);
+    std::vector<Kind> file = fault.kinds.empty() ? kinds : fault.kinds;
+    // The second block, all good, is there to stop before.
+    if (fault.stop) file.resize(kinds.size() + kPassBlockRecords, G);
     TempFolder folder;
-    std::string path = folder.Write("f.zrec", MakeFile(kinds));
+    std::string path = folder.Write("f.zrec", MakeFile(file));
     testing::FaultyFileSystem file_system(fault.faults);
-    EXPECT_EQ(ProcessDataFile(file_system, path, fault.check_only), fault.result);
+    StopAtOnce stop;
+    EXPECT_EQ(ProcessDataFile(file_system, path, fault.check_only, fault.stop ? &stop : nullptr),
+              fault.result);
 
-    Bytes expected = RepairedFile(kinds);
-    Bytes original = MakeFile(kinds);
+    Bytes expected = RepairedFile(file);
+    Bytes original = MakeFile(file);
     std::copy(original.begin() + static_cast<std::ptrdiff_t>(fault.repaired_below * 16),
-              original.end(), expected.begin() + static_cast<std::ptrdiff_t>(fault.repaired_below * 16));
+              original.end(),
+              expected.begin() + static_cast<std::ptrdiff_t>(fault.repaired_below * 16));
+    if (fault.flipped) expected[*fault.flipped] ^= 1;
     EXPECT_EQ(ReadAll(path), expected);
     EXPECT_EQ(file_system.calls().opens, 1);
     EXPECT_EQ(file_system.calls().closes, 1);
+    // A write error, or a device that did not keep the writes, leaves the system told to forget
+    // what it caches of the file, so the next command reads the device; otherwise the cache is
+    // left alone.
+    const bool forgets = fault.result == ErrWrite || fault.faults.drop_writes;
+    EXPECT_EQ(file_system.CountOf(testing::Call::ForgetCached), forgets ? 1 : 0);
   }
 }
 

@@ -78,9 +78,9 @@ TEST(ProcessDataFileTruncation, AFileCutDuringARepairIsNeverGrownAgain) {
   }
 }
 
-// The size is asked once for the record count and once before each write: with dense repairs
-// that is once per block, never once per record; a check asks it once.
-TEST(ProcessDataFileTruncation, TheSizeIsAskedOncePerWriteAndNeverPerRecord) {
+// The size is asked once for the record count and before and after each write: with dense
+// repairs that is twice per block, never once per record; a check asks it once.
+TEST(ProcessDataFileTruncation, TheSizeIsAskedAroundEachWriteAndNeverPerRecord) {
   constexpr std::size_t B = kPassBlockRecords;
   std::vector<Kind> dense(B + 100, Kind::Good);
   for (std::size_t i = 0; i < dense.size(); i += 2) dense[i] = Kind::Damaged;
@@ -102,26 +102,65 @@ TEST(ProcessDataFileTruncation, TheSizeIsAskedOncePerWriteAndNeverPerRecord) {
     testing::FaultyFileSystem correct({});
     EXPECT_GE(ProcessDataFile(correct, path, false), 1);
     EXPECT_EQ(correct.CountOf(Call::Write), file.writes);
-    EXPECT_EQ(correct.CountOf(Call::Size), 1 + file.writes);
+    EXPECT_EQ(correct.CountOf(Call::Size), 1 + 2 * file.writes);
     EXPECT_EQ(testing::ReadAll(path), testing::RepairedFile(file.kinds));
   }
 }
 
 // Without the file's size before a write, the pass cannot tell that the write stays inside the
-// file: it writes nothing more and ends with ErrWrite; the repairs before stay.
-TEST(ProcessDataFileTruncation, ASizeQueryThatFailsBeforeAWriteEndsThePass) {
+// file, nor after it that the write did not grow it: it writes nothing more and ends with
+// ErrWrite; the repairs before stay.
+TEST(ProcessDataFileTruncation, ASizeQueryThatFailsAroundAWriteEndsThePass) {
+  const std::vector<Kind> kinds = ThreeWrites();
+  // Calls: open, size, read, size, write (record 0), size after it, size before the next write.
+  for (int failing : {6, 7}) {
+    SCOPED_TRACE(failing);
+    testing::TempFolder folder;
+    const std::string path = folder.Write("t.zrec", testing::MakeFile(kinds));
+    testing::Faults faults;
+    faults.fail_call_number = failing;
+    testing::FaultyFileSystem file_system(faults);
+    EXPECT_EQ(ProcessDataFile(file_system, path, false), ErrWrite);
+    ASSERT_GE(file_system.log().size(), static_cast<std::size_t>(failing));
+    EXPECT_EQ(file_system.log()[static_cast<std::size_t>(failing - 1)].call, Call::Size);
+    EXPECT_EQ(file_system.CountOf(Call::Write), 1);
+    EXPECT_EQ(testing::ReadAll(path), Expected(kinds, 1300 * 16, 1));
+  }
+}
+
+// A cut in the moment between the size query and the last write: the write grows the file back
+// to its own end, with a hole from the cut to the write, which no advisory lock prevents. The
+// pass sees it at once and says so with ErrWrite instead of counting the file repaired; the file
+// keeps what the write made of it (cutting it again could not restore what the cut left).
+TEST(ProcessDataFileTruncation, ACutJustBeforeAWriteThatGrowsTheFileIsAWriteError) {
   const std::vector<Kind> kinds = ThreeWrites();
   testing::TempFolder folder;
   const std::string path = folder.Write("t.zrec", testing::MakeFile(kinds));
-  // Calls: open, size, read, size, write (record 0), size (fails) ...
-  testing::Faults faults;
-  faults.fail_call_number = 6;
-  testing::FaultyFileSystem file_system(faults);
-  EXPECT_EQ(ProcessDataFile(file_system, path, false), ErrWrite);
-  ASSERT_GE(file_system.log().size(), 6u);
-  EXPECT_EQ(file_system.log()[5].call, Call::Size);
-  EXPECT_EQ(file_system.CountOf(Call::Write), 1);
-  EXPECT_EQ(testing::ReadAll(path), Expected(kinds, 1300 * 16, 1));
+  constexpr std::uint64_t kCutTo = 1138;
+  int writes = 0;
+  bool cut_failed = false;
+  testing::Faults changes;
+  changes.before_write = [&](const std::string& written) {
+    if (++writes != 3) return;
+    std::error_code error;  // Windows refuses to cut a file it holds open; that is fine too
+    std::filesystem::resize_file(testing::PathOf(written), kCutTo, error);
+    cut_failed = static_cast<bool>(error);
+  };
+  testing::FaultyFileSystem file_system(changes);
+  const FileResult result = ProcessDataFile(file_system, path, false);
+  ASSERT_EQ(writes, 3);
+  if (cut_failed) {
+    EXPECT_EQ(result, 3);
+    EXPECT_EQ(testing::ReadAll(path), testing::RepairedFile(kinds));
+    return;
+  }
+  EXPECT_EQ(result, ErrWrite);
+  const Bytes repaired = testing::RepairedFile(kinds);
+  Bytes expected(1101 * 16, 0);
+  std::copy(repaired.begin(), repaired.begin() + kCutTo, expected.begin());
+  std::copy(repaired.begin() + 1100 * 16, repaired.begin() + 1101 * 16,
+            expected.begin() + 1100 * 16);
+  EXPECT_EQ(testing::ReadAll(path), expected);
 }
 
 }  // namespace

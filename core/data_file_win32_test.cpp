@@ -1,11 +1,15 @@
-// The file pass against what only Windows offers: share modes of other openers.
+// The file pass against what only Windows offers: share modes of other openers, and the rules of
+// its uncached reads, which Wine does not enforce.
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <gtest/gtest.h>
+#include <iostream>
 
 #include "core/data_file.h"
 #include "platform/win32/wide_text.h"
+#include "testing/no_buffering_rules_win32.h"
 #include "testing/records.h"
+#include "testing/sector_cases.h"
 #include "testing/temp_folder.h"
 
 namespace zrecfix {
@@ -55,6 +59,30 @@ TEST(ProcessDataFileWin32, WhileThePassHoldsTheFileOthersMayReadButNotWrite) {
   HANDLE writer = OpenOther(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
   EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
   if (writer != INVALID_HANDLE_VALUE) ::CloseHandle(writer);
+}
+
+// Every repair that is kept is counted, whatever the file's size and wherever its repair lies,
+// with the read-back held to the sector rules of real Windows: at the end of a file that is not
+// a whole number of sectors a read comes back short, and asking for the rest would be refused.
+TEST(ProcessDataFileWin32, TheReadBackKeepsTheSectorRulesOfUnbufferedReads) {
+  for (std::size_t sector : {std::size_t{512}, std::size_t{4096}}) {
+    int false_write_errors = 0, cases = 0;
+    for (const testing::SectorCase& c : testing::SectorCases()) {
+      SCOPED_TRACE(::testing::Message() << sector << "-byte sectors, " << testing::NameOf(c));
+      TempFolder folder;
+      const std::string path = folder.Write("s.zrec", testing::SectorCaseFile(c, false));
+      testing::NoBufferingRules rules(sector);
+      const FileResult result = ProcessDataFile(path, false);
+      EXPECT_EQ(result, 1);
+      EXPECT_EQ(rules.refused(), 0);
+      const bool kept = ReadAll(path) == testing::SectorCaseFile(c, true);
+      EXPECT_TRUE(kept);
+      false_write_errors += result == ErrWrite && kept ? 1 : 0;
+      ++cases;
+    }
+    std::cout << sector << "-byte sectors: " << false_write_errors << " of " << cases
+              << " kept repairs reported as write errors\n";
+  }
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ class BadByteFile final : public platform::File {
     return stop_ == Stop::IsShort;
   }
   bool Flush() override { return real_->Flush(); }
+  bool Identify(platform::FileIdentity& identity) override { return real_->Identify(identity); }
   bool Close() override { return real_->Close(); }
 
  private:

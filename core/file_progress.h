@@ -18,7 +18,8 @@ class FileProgress {
   virtual void RecordsDone(std::uint64_t done, std::uint64_t total) = 0;
 
   // Asked right after each RecordsDone that leaves records still to do: true ends the pass
-  // there with ErrStopped, as a kill between two blocks would, its repairs so far flushed. The
+  // there with ErrStopped, as a kill between two blocks would, its repairs so far flushed and
+  // read back (which is told too); ErrWrite instead when the device did not keep them. The
   // default never stops.
   virtual bool StopWanted() { return false; }
 };

@@ -1,9 +1,9 @@
 #include "core/repair_readback.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
-#include "core/block_classifier.h"
 #include "core/data_file.h"
 #include "core/record.h"
 
@@ -33,14 +33,22 @@ std::uint64_t RoundUp(std::uint64_t value, std::uint64_t unit) {
 
 }  // namespace
 
-void RepairReadback::Note(std::uint64_t first, std::uint64_t count, std::uint64_t good) {
-  good_ += good;
+bool RepairReadback::Full(std::uint64_t records) const {
+  return spans_.size() >= kReadBackSpans ||
+         (!kept_.empty() && kept_.size() + records * kRecordSize > kReadBackBytes);
+}
+
+void RepairReadback::Note(std::uint64_t first, std::uint64_t count, const std::uint8_t* bytes) {
+  // One buffer for the whole pass, so the memory it holds does not wander with the repairs.
+  if (kept_.capacity() == 0) kept_.reserve(kReadBackBytes);
   noted_records_ += count;
+  const std::size_t kept_at = kept_.size();
+  kept_.insert(kept_.end(), bytes, bytes + count * kRecordSize);
   if (!spans_.empty() && spans_.back().first + spans_.back().count == first) {
     spans_.back().count += count;
     return;
   }
-  spans_.push_back({first, count});
+  spans_.push_back({first, count, kept_at});
 }
 
 bool RepairReadback::Verify(platform::UncachedReader& reader,
@@ -57,11 +65,7 @@ bool RepairReadback::Verify(platform::UncachedReader& reader,
   const std::size_t piece = static_cast<std::size_t>(
       std::min<std::uint64_t>(largest, RoundUp(kPassBlockRecords * kRecordSize, alignment)));
   AlignedBuffer buffer(piece, static_cast<std::size_t>(alignment));
-  const std::size_t piece_records = piece / kRecordSize;
-  std::vector<std::uint8_t> expected(piece_records);
-  std::vector<std::uint64_t> damaged(DamagedWords(piece_records));
 
-  std::uint64_t good = 0;
   bool sound = true;
   for (const Span& span : spans_) {
     const std::uint64_t start = span.first * kRecordSize;
@@ -70,26 +74,21 @@ bool RepairReadback::Verify(platform::UncachedReader& reader,
       const auto want =
           static_cast<std::size_t>(std::min<std::uint64_t>(piece, RoundUp(end, alignment) - at));
       std::size_t done = 0;
-      // The span's records in this piece; the piece's other records were not written.
+      // The span's bytes in this piece; the piece's other bytes were not written.
       const std::uint64_t from = std::max(start, at), to = std::min(end, at + want);
-      if (!reader.ReadAt(at, buffer.data(), want, done) || done < to - at) {
+      if (!reader.ReadAt(at, buffer.data(), want, done) || done < to - at ||
+          std::memcmp(buffer.data() + (from - at), kept_.data() + span.kept_at + (from - start),
+                      static_cast<std::size_t>(to - from)) != 0) {
         sound = false;
         break;
       }
-      const std::uint8_t* records = buffer.data() + (from - at);
-      const auto count = static_cast<std::size_t>((to - from) / kRecordSize);
-      if (ClassifyBlock(records, count, expected.data(), damaged.data()) != 0) sound = false;
-      for (std::size_t i = 0; i < count; ++i) {
-        good += records[i * kRecordSize + kCheckByteIndex] == expected[i] ? 1 : 0;
-      }
-      read_back_records_ += count;
+      read_back_records_ += (to - from) / kRecordSize;
       read_back(read_back_records_);
     }
     if (!sound) break;
   }
-  sound = sound && good == good_;
   spans_.clear();
-  good_ = 0;
+  kept_.clear();
   return sound;
 }
 

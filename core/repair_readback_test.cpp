@@ -105,6 +105,31 @@ TEST(RepairReadback, ARepairCountsOnlyWhenTheDeviceKeptIt) {
   }
 }
 
+// Dense repairs go out one write per block and keep their bytes for the read-back: past
+// kReadBackBytes the pass reads back what it has before it writes on, so a device that keeps
+// nothing is met after four blocks, not after the whole file.
+TEST(RepairReadback, DenseRepairsAreReadBackEveryFewBlocks) {
+  constexpr std::size_t kBlocks = 6;
+  constexpr std::size_t kBlocksPerRound = RepairReadback::kReadBackBytes / (kPassBlockRecords * 16);
+  std::vector<Kind> kinds(kBlocks * kPassBlockRecords, Kind::Good);
+  for (std::size_t i = 0; i < kinds.size(); i += 2) kinds[i] = Kind::Damaged;
+  for (bool truthful : {true, false}) {
+    SCOPED_TRACE(truthful ? "truthful" : "drops every write");
+    testing::TempFolder folder;
+    const std::string path = folder.Write("dense.zrec", testing::MakeFile(kinds));
+    testing::FaultyFileSystem file_system(truthful ? testing::Faults{} : Dropping());
+    EXPECT_EQ(ProcessDataFile(file_system, path, false),
+              truthful ? static_cast<FileResult>(kinds.size() / 2) : ErrWrite);
+    // One read-back after the first round of blocks and one at the end; on the failing device
+    // the first is the last, and nothing more is written.
+    EXPECT_EQ(file_system.CountOf(testing::Call::ReadBackOpen), truthful ? 2 : 1);
+    EXPECT_EQ(file_system.CountOf(testing::Call::Write),
+              static_cast<int>(truthful ? kBlocks : kBlocksPerRound));
+    EXPECT_TRUE(testing::ReadAll(path) ==
+                (truthful ? testing::RepairedFile(kinds) : testing::MakeFile(kinds)));
+  }
+}
+
 TEST(RepairReadback, AFileWithNoRepairOrACheckReadsNothingBack) {
   testing::TempFolder folder;
   const std::string clean =

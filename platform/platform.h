@@ -13,6 +13,14 @@ namespace zrecfix::platform {
 
 enum class FileAccess { ReadOnly, ReadWrite };
 
+// Which file an open handle reaches, whatever path led to it: the volume (device) and the file's
+// number on it. Two handles with equal identities reach the same file.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // An open data file. Reads and writes are positional, so no call depends on a current position.
 // The destructor closes the file if Close() was not called.
 class File {
@@ -41,6 +49,14 @@ class File {
   // Pushes what was written to stable storage. False when the device did not confirm it.
   virtual bool Flush() = 0;
 
+  // Stores which file this handle reaches. False when the system cannot say.
+  virtual bool Identify(FileIdentity& identity) = 0;
+
+  // A hint, after a Flush(), that the system forget what its cache holds of [offset, offset +
+  // count), so that the next reader of the file, in this program or another, gets the device's
+  // bytes. May do nothing where the system has no such call; changes no result.
+  virtual void ForgetCached(std::uint64_t /*offset*/, std::uint64_t /*count*/) {}
+
   // Closes the file; later calls do nothing. False when the system reported a failure.
   virtual bool Close() = 0;
 };
@@ -52,13 +68,17 @@ class UncachedReader {
   virtual ~UncachedReader() = default;
 
   // The power of two that every offset, count and buffer address handed to ReadAt must be a
-  // multiple of.
+  // multiple of: the device's sector, or a multiple of it.
   virtual std::size_t Alignment() const = 0;
 
   // Reads up to `count` bytes at `offset` into `buffer` (all aligned) and stores in `done` how
-  // many came; fewer than `count` only at the end of the file. False when the read failed.
+  // many came; fewer than `count` only at the end of the file (a short read is the end: the
+  // reader never asks again at the unaligned offset after it). False when the read failed.
   virtual bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
                       std::size_t& done) = 0;
+
+  // Stores which file this reader reads. False when the system cannot say.
+  virtual bool Identify(FileIdentity& identity) = 0;
 };
 
 enum class ListStep { Entry, End, Failed };

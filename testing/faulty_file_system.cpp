@@ -67,8 +67,17 @@ class FaultyFile final : public platform::File {
       done = count;  // acknowledged, never kept
       return true;
     }
-    if (faults.short_write_number == number) return real_->WriteAt(offset, data, count / 2, done);
-    return real_->WriteAt(offset, data, count, done);
+    const bool written = faults.short_write_number == number
+                             ? real_->WriteAt(offset, data, count / 2, done)
+                             : real_->WriteAt(offset, data, count, done);
+    if (faults.flip_after_first_write && owner_.CountOf(Call::Write) == 1) {
+      std::uint8_t byte = 0;
+      std::size_t moved = 0;
+      real_->ReadAt(*faults.flip_after_first_write, &byte, 1, moved);
+      byte ^= 1;
+      real_->WriteAt(*faults.flip_after_first_write, &byte, 1, moved);
+    }
+    return written;
   }
 
   // A hint that cannot fail and changes no result: passed on, neither logged nor failed.
@@ -79,6 +88,14 @@ class FaultyFile final : public platform::File {
   bool Flush() override {
     if (owner_.NextCallFails(Call::Flush, path_) || owner_.faults().fail_flush) return false;
     return real_->Flush();
+  }
+
+  // Asks nothing of the device: not failed by number, and logged for the tests that look for it.
+  bool Identify(platform::FileIdentity& identity) override { return real_->Identify(identity); }
+
+  void ForgetCached(std::uint64_t offset, std::uint64_t count) override {
+    owner_.NextCallFails(Call::ForgetCached, path_, static_cast<std::size_t>(count));
+    real_->ForgetCached(offset, count);
   }
 
   bool Close() override {
@@ -113,6 +130,8 @@ class FaultyReader final : public platform::UncachedReader {
     }
     return real_->ReadAt(offset, buffer, count, done);
   }
+
+  bool Identify(platform::FileIdentity& identity) override { return real_->Identify(identity); }
 
  private:
   std::unique_ptr<platform::UncachedReader> real_;
@@ -159,6 +178,8 @@ const char* NameOf(Call call) {
       return "read-back open";
     case Call::ReadBack:
       return "read-back";
+    case Call::ForgetCached:
+      return "forget cached";
     case Call::ListStart:
       return "listing start";
     case Call::ListStep:
@@ -199,8 +220,8 @@ std::unique_ptr<platform::File> FaultyFileSystem::OpenFile(const std::string& pa
 std::unique_ptr<platform::UncachedReader> FaultyFileSystem::OpenUncachedReader(
     const std::string& path) {
   if (NextCallFails(Call::ReadBackOpen, path)) return nullptr;
-  std::unique_ptr<platform::UncachedReader> real =
-      platform::NativeFileSystem().OpenUncachedReader(path);
+  std::unique_ptr<platform::UncachedReader> real = platform::NativeFileSystem().OpenUncachedReader(
+      faults_.read_back_path ? faults_.read_back_path(path) : path);
   if (!real) return nullptr;
   return std::make_unique<FaultyReader>(std::move(real), path, *this);
 }

@@ -22,6 +22,7 @@ enum class Call {
   Close,
   ReadBackOpen,
   ReadBack,
+  ForgetCached,
   ListStart,
   ListStep
 };
@@ -55,6 +56,14 @@ struct Faults {
   std::function<void(const std::string&)> before_write;
   // A slow device: run with the file's path before each read reaches it.
   std::function<void(const std::string&)> before_read;
+  // A bit the device loses once the first write is done: the lowest bit of this byte of the file
+  // is flipped then, through the pass's own handle (no other opener may write while it holds the
+  // file on Windows).
+  std::optional<std::uint64_t> flip_after_first_write;
+  // Unless empty: run with the file's path when the read-back opens it, and the read-back opens
+  // the file whose path it returns instead, as when the entry was replaced since the pass opened
+  // it.
+  std::function<std::string(const std::string&)> read_back_path;
 };
 
 struct CallCounts {

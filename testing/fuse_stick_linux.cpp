@@ -9,8 +9,11 @@
 // --list-fail-from=K  hands a folder's listing out one entry per part ("." and ".." first, then
 //                   the names in byte order) and fails the K-th part (from 1) and every one after
 //                   with EIO, so the failure lands between entries
-// Single-threaded; a file's pages are kept in the kernel's cache across opens (keep_cache), so a
-// reader that wants the stick's own bytes must ask past the cache.
+// Single-threaded. A file's pages stay in the kernel's cache across opens, and writes land in
+// them, as a block device's do: they are kept at each open (keep_cache) and not dropped when the
+// file's times change (no automatic invalidation), so a stick that drops writes still shows
+// them to every cached reader, in any process, until the cache lets them go. A reader that wants
+// the stick's own bytes must ask past the cache, or have the pages dropped first.
 #define FUSE_USE_VERSION 31
 
 #include <dirent.h>
@@ -125,7 +128,8 @@ int Release(const char*, fuse_file_info* file) {
   return 0;
 }
 
-void* Init(fuse_conn_info*, fuse_config* config) {
+void* Init(fuse_conn_info* connection, fuse_config* config) {
+  connection->want &= ~static_cast<unsigned>(FUSE_CAP_AUTO_INVAL_DATA);
   // Inode numbers and attributes as the backing folder has them; nothing kept longer than a
   // moment, so a pulled stick is met at once.
   config->use_ino = 1;

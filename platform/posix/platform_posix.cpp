@@ -29,6 +29,13 @@ bool ReadFdAt(int fd, std::uint64_t offset, std::uint8_t* buffer, std::size_t co
   return true;
 }
 
+bool IdentifyFd(int fd, FileIdentity& identity) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return false;
+  identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  return true;
+}
+
 class PosixFile final : public File {
  public:
   explicit PosixFile(int fd) : fd_(fd) {}
@@ -72,6 +79,15 @@ class PosixFile final : public File {
 
   bool Flush() override { return ::fsync(fd_) == 0; }
 
+  bool Identify(FileIdentity& identity) override { return IdentifyFd(fd_, identity); }
+
+  // Drops only clean pages, which after a successful fsync all of them are; after a failed one
+  // the pages the device refused may stay, and there is nothing better to be had.
+  void ForgetCached(std::uint64_t offset, std::uint64_t count) override {
+    ::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(count),
+                    POSIX_FADV_DONTNEED);
+  }
+
   bool Close() override {
     if (fd_ < 0) return true;
     int fd = fd_;
@@ -83,21 +99,30 @@ class PosixFile final : public File {
   int fd_;
 };
 
-// Offsets and sizes of direct reads are multiples of the device's logical block, and 4096 is a
-// multiple of every block size in use; the system says so where it can (statx, Linux 6.1 on).
+// Offsets, sizes and buffer addresses of direct reads are multiples of the device's logical
+// block, and 4096 is a multiple of every block size in use; what statx tells (Linux 6.1 on) is
+// taken where it asks for more.
 constexpr std::size_t kSafeDirectAlignment = 4096;
 
+// The alignment O_DIRECT reads of `fd` need, or 0 when the file cannot be read past the cache.
+// Some files take the O_DIRECT open and then serve the reads from the page cache all the same:
+// ext4 with data=journal, inline-data and encrypted files among them. statx says so by leaving
+// the direct-I/O alignment out or zero; then, and wherever the system cannot tell at all (an
+// older kernel, a file system that does not answer), the pages are dropped and read instead.
 std::size_t DirectAlignment(int fd) {
-  std::size_t alignment = kSafeDirectAlignment;
 #ifdef STATX_DIOALIGN
   struct statx info;
-  if (::statx(fd, "", AT_EMPTY_PATH, STATX_DIOALIGN, &info) == 0 &&
-      (info.stx_mask & STATX_DIOALIGN) != 0) {
-    alignment =
-        std::max<std::size_t>({alignment, info.stx_dio_mem_align, info.stx_dio_offset_align});
+  if (::statx(fd, "", AT_EMPTY_PATH, STATX_DIOALIGN, &info) != 0 ||
+      (info.stx_mask & STATX_DIOALIGN) == 0 || info.stx_dio_mem_align == 0 ||
+      info.stx_dio_offset_align == 0) {
+    return 0;
   }
+  return std::max<std::size_t>(
+      {kSafeDirectAlignment, info.stx_dio_mem_align, info.stx_dio_offset_align});
+#else
+  static_cast<void>(fd);
+  return 0;
 #endif
-  return alignment;
 }
 
 // O_NOFOLLOW and the regular-file test as in OpenFile: the bytes read back are the entry's own.
@@ -113,10 +138,28 @@ int OpenForReadBack(const std::string& path, int extra_flags) {
   return fd;
 }
 
-// O_DIRECT reads come from the device, past the page cache. Some file systems (FUSE ones for
-// exFAT or NTFS among them) refuse it with EINVAL, at the open or at the first read; then the
-// file's pages are dropped from the cache instead (they are clean after the flush, so the hint
-// drops them) and read normally, which makes the system fetch them from the device again.
+// Reads on an O_DIRECT descriptor keep the device's rules: every offset, count and buffer address
+// a multiple of `alignment`. A read that comes back short of a whole multiple has met the end of
+// the file; the rest is never asked for, as that would be a read at an unaligned offset, which
+// some file systems refuse with EINVAL and others answer with 0.
+bool ReadDirectAt(int fd, std::size_t alignment, std::uint64_t offset, std::uint8_t* buffer,
+                  std::size_t count, std::size_t& done) {
+  done = 0;
+  while (done < count) {
+    ssize_t got = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    done += static_cast<std::size_t>(got);
+    if (got == 0 || static_cast<std::size_t>(got) % alignment != 0) break;
+  }
+  return true;
+}
+
+// O_DIRECT reads come from the device, past the page cache. Where that cannot be had (the file
+// system refuses O_DIRECT with EINVAL, at the open or at the first read, as FUSE ones for exFAT or
+// NTFS do; or statx says the file cannot be read past the cache, see DirectAlignment), the file's
+// pages are dropped from the cache instead (they are clean after the flush, so the hint drops
+// them) and read normally, which makes the system fetch them from the device again.
 class PosixUncachedReader final : public UncachedReader {
  public:
   explicit PosixUncachedReader(std::string path) : path_(std::move(path)) {}
@@ -127,8 +170,14 @@ class PosixUncachedReader final : public UncachedReader {
   bool Open() {
     fd_ = OpenForReadBack(path_, O_DIRECT);
     if (fd_ >= 0) {
-      alignment_ = DirectAlignment(fd_);
-      return true;
+      const std::size_t alignment = DirectAlignment(fd_);
+      if (alignment != 0) {
+        alignment_ = alignment;
+        return true;
+      }
+      ::close(fd_);
+      fd_ = -1;
+      return OpenCached();
     }
     return errno == EINVAL && OpenCached();
   }
@@ -137,14 +186,17 @@ class PosixUncachedReader final : public UncachedReader {
 
   bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
               std::size_t& done) override {
-    if (ReadFdAt(fd_, offset, buffer, count, done)) return true;
-    if (errno != EINVAL || !direct_) return false;
+    if (!direct_) return ReadFdAt(fd_, offset, buffer, count, done);
+    if (ReadDirectAt(fd_, alignment_, offset, buffer, count, done)) return true;
+    if (errno != EINVAL) return false;
     // The file system takes O_DIRECT at the open but not at the read: the same range again,
     // cached, after the pages are dropped.
     ::close(fd_);
     fd_ = -1;
     return OpenCached() && ReadFdAt(fd_, offset, buffer, count, done);
   }
+
+  bool Identify(FileIdentity& identity) override { return IdentifyFd(fd_, identity); }
 
  private:
   bool OpenCached() {

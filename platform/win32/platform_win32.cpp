@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/win32/uncached_read_seam.h"
 #include "platform/win32/wide_text.h"
 
 namespace zrecfix::platform {
+
+ReadFileCall uncached_read_file = &::ReadFile;
+
 namespace {
 
 // Paths of MAX_PATH characters or more reach the file functions only in their "\\?\" form.
@@ -40,6 +44,14 @@ bool ReadHandleAt(HANDLE handle, std::uint64_t offset, std::uint8_t* buffer, std
     if (got == 0) break;  // end of file
     done += got;
   }
+  return true;
+}
+
+bool IdentifyHandle(HANDLE handle, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(handle, &info)) return false;
+  identity = {info.dwVolumeSerialNumber,
+              (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
   return true;
 }
 
@@ -78,6 +90,13 @@ class Win32File final : public File {
 
   bool Flush() override { return ::FlushFileBuffers(handle_) != 0; }
 
+  bool Identify(FileIdentity& identity) override { return IdentifyHandle(handle_, identity); }
+
+  // Windows has no call that drops one file's range from the cache manager: what it caches of a
+  // file goes when the last handle to it is closed and memory is wanted, and all of a volume's
+  // when the volume is dismounted: a stick pulled out and plugged in again is read afresh.
+  void ForgetCached(std::uint64_t, std::uint64_t) override {}
+
   bool Close() override {
     if (handle_ == INVALID_HANDLE_VALUE) return true;
     HANDLE handle = handle_;
@@ -105,7 +124,10 @@ std::size_t SectorAlignment(const std::wstring& path) {
   return std::max<std::size_t>(kSafeSectorAlignment, bytes_per_sector);
 }
 
-// FILE_FLAG_NO_BUFFERING reads come from the device, past the cache manager.
+// FILE_FLAG_NO_BUFFERING reads come from the device, past the cache manager. Windows refuses
+// (ERROR_INVALID_PARAMETER) any read on such a handle whose offset, byte count or buffer address
+// is not a whole number of sectors; at the end of the file a read comes back short, and the rest
+// is never asked for, since that would be a read at an unaligned offset.
 class Win32UncachedReader final : public UncachedReader {
  public:
   Win32UncachedReader(HANDLE handle, std::size_t alignment)
@@ -114,11 +136,24 @@ class Win32UncachedReader final : public UncachedReader {
 
   std::size_t Alignment() const override { return alignment_; }
 
-  // The caller's counts are whole sectors, and so is ReadHandleAt's cap on one call.
+  // The caller's offset and count are whole sectors; so is the 1 GiB cap on one call.
   bool ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count,
               std::size_t& done) override {
-    return ReadHandleAt(handle_, offset, buffer, count, done);
+    done = 0;
+    while (done < count) {
+      OVERLAPPED where = At(offset + done);
+      DWORD got = 0;
+      DWORD want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+      if (!uncached_read_file(handle_, buffer + done, want, &got, &where)) {
+        return ::GetLastError() == ERROR_HANDLE_EOF;
+      }
+      done += got;
+      if (got == 0 || got % alignment_ != 0) break;  // the end of the file
+    }
+    return true;
   }
+
+  bool Identify(FileIdentity& identity) override { return IdentifyHandle(handle_, identity); }
 
  private:
   HANDLE handle_;

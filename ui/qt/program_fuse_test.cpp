@@ -1,16 +1,20 @@
 // The real program over a stand-in USB stick of our own (a FUSE file system over a backing
 // folder, testing/fuse_stick_linux.cpp) that is truthful, drops every write, refuses O_DIRECT,
-// is pulled out part-way, or fails its listing between entries. The program is started on the
+// is pulled out part-way, or fails its listing between entries; and its terminal mode stopped
+// on a stick that keeps nothing. The program is started on the
 // mount as "Open with" starts it, on a display of its own, and given Return (the focus is on
 // "Исправить"); its report is copied out as a user would copy it, and the backing files are
 // compared byte for byte. Skipped where /dev/fuse cannot be used.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +22,8 @@
 #include <sstream>
 #include <thread>
 
+#include "core/data_file.h"
+#include "core/record.h"
 #include "scan/folder_scan.h"
 #include "scan/report_texts.h"
 #include "testing/child_process_posix.h"
@@ -61,13 +67,26 @@ bool Mounted(const std::string& mount_point) {
 
 // The stick, mounted for as long as the object lives; unmounted when it goes (and by
 // fusermount3 if the server dies first).
+struct StickFile {
+  std::string name;
+  Bytes bytes;
+};
+
+// The three files of the report tests.
+std::vector<StickFile> ThreeFiles() {
+  std::vector<StickFile> files;
+  for (std::size_t i = 0; i < std::size(kNames); ++i) {
+    files.push_back({kNames[i], testing::MakeFile(KindsOf(i))});
+  }
+  return files;
+}
+
 class MountedStick {
  public:
-  MountedStick(const std::vector<std::string>& modes) {
+  explicit MountedStick(const std::vector<std::string>& modes,
+                        const std::vector<StickFile>& files = ThreeFiles()) {
     std::filesystem::create_directory(backing_.path() / "Data");
-    for (std::size_t i = 0; i < std::size(kNames); ++i) {
-      backing_.Write(std::string("Data/") + kNames[i], testing::MakeFile(KindsOf(i)));
-    }
+    for (const StickFile& file : files) backing_.Write("Data/" + file.name, file.bytes);
     mount_point_ = mount_.path().string();
     std::vector<std::string> argv = {ZRECFIX_FUSE_STICK};
     argv.insert(argv.end(), modes.begin(), modes.end());
@@ -95,6 +114,7 @@ class MountedStick {
   bool mounted() const { return mounted_; }
   const std::string& mount_point() const { return mount_point_; }
   std::string BackingFile(std::size_t i) const { return backing_.PathTo("Data") + "/" + kNames[i]; }
+  std::string MountedFile(const std::string& name) const { return mount_point_ + "/Data/" + name; }
   std::string BackingData() const { return backing_.PathTo("Data") + "/"; }
 
  private:
@@ -233,6 +253,77 @@ TEST(ProgramOnAFuseStick, ReportsOnlyWhatTheStickKeptAndWhatItListed) {
                 std::string(kNames[i]) + std::string(kEllipsis) + (left ? Count(i) : ok));
     }
   }
+}
+
+// No DISPLAY for the programs started while it lives, as over SSH.
+class NoDisplay {
+ public:
+  NoDisplay() {
+    if (const char* display = std::getenv("DISPLAY")) saved_ = display;
+    ::unsetenv("DISPLAY");
+  }
+  ~NoDisplay() {
+    if (!saved_.empty()) ::setenv("DISPLAY", saved_.c_str(), 1);
+  }
+
+ private:
+  std::string saved_;
+};
+
+// Waits until the first repair of `path` shows through the system's cache (where a stick that
+// drops writes still shows it); false when patience runs out.
+bool AwaitFirstRepairInTheCache(const std::string& path, std::size_t record,
+                                std::uint8_t repaired) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  bool reached = false;
+  while (fd >= 0 && !reached && std::chrono::steady_clock::now() < give_up) {
+    std::uint8_t byte = 0;
+    const off_t at = static_cast<off_t>(record * kRecordSize + kCheckByteIndex);
+    reached = ::pread(fd, &byte, 1, at) == 1 && byte == repaired;
+    if (!reached) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (fd >= 0) ::close(fd);
+  return reached;
+}
+
+// A stick that keeps no write and whose cache lasts across opens, as a block device's does: the
+// terminal mode's --correct is stopped by Ctrl-C part-way through a large file. The stop is read
+// back as an end is, so the file's line is a write error, not "stopped"; and the check after it,
+// a new process, counts every damaged record the stick still holds, not the repairs the cache
+// remembers.
+TEST(ProgramOnAFuseStick, ACorrectStoppedOnAStickThatKeepsNothingIsAWriteError) {
+  if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+    GTEST_SKIP() << "/dev/fuse cannot be used here: " << std::strerror(errno);
+  }
+  // 16 blocks of the pass, every third record damaged.
+  constexpr std::size_t kLargeRecords = 16 * kPassBlockRecords;
+  std::vector<Kind> kinds(kLargeRecords, Kind::Good);
+  for (std::size_t i = 2; i < kLargeRecords; i += 3) kinds[i] = Kind::Damaged;
+  const std::string name = kNames[0];
+  MountedStick stick({"--drop-writes"}, {{name, testing::MakeFile(kinds)}});
+  if (!stick.mounted()) GTEST_SKIP() << "the FUSE stick could not be mounted here";
+  const NoDisplay no_display;
+
+  testing::PipedProcess correct({ZRECFIX_PROGRAM, "--correct", stick.mount_point()}, {});
+  const std::uint8_t repaired = testing::RepairedFile(
+      {Kind::Good, Kind::Good, Kind::Damaged})[2 * kRecordSize + kCheckByteIndex];
+  const bool reached = AwaitFirstRepairInTheCache(stick.MountedFile(name), 2, repaired);
+  ::kill(correct.pid(), SIGINT);
+  const testing::ProgramRun run = correct.Finish();
+  ASSERT_TRUE(reached) << "no repair began";
+  ASSERT_TRUE(WIFEXITED(run.status));
+  // A file error (8); the only file was the one stopped, so no file was left unbegun.
+  EXPECT_NE(WEXITSTATUS(run.status) & 8, 0) << run.err;
+  EXPECT_EQ(run.out, name + std::string(kEllipsis) + std::string(kOutcomeWriteError) + "\n");
+
+  const FileResult damaged = static_cast<FileResult>(kLargeRecords / 3);
+  testing::PipedProcess check({ZRECFIX_PROGRAM, "--check", stick.mount_point()}, {});
+  const testing::ProgramRun checked = check.Finish();
+  EXPECT_EQ(checked.out, name + std::string(kEllipsis) + OutcomeText(damaged) + "\n");
+  EXPECT_TRUE(testing::ReadAll(stick.BackingData() + name) == testing::MakeFile(kinds));
+  std::cout << "stopped on a stick that keeps nothing: \"" << run.out.substr(name.size())
+            << "\"; the check after it: \"" << checked.out.substr(name.size()) << "\"\n";
 }
 
 }  // namespace

@@ -1,0 +1,183 @@
+// The read-back on real devices past the page cache: loop devices with logical sectors of 512
+// and 4096 bytes, an ext4 file system on each, and files of many sizes with a repair at the
+// start, in the middle or in the last whole record. O_DIRECT reads there must keep the device's
+// rules (offsets, counts and buffers whole sectors); a read past them is refused. And a file that
+// statx says cannot be read past the cache (ext4 with data=journal) is read from the device all
+// the same. Needs root and loop devices; without them the tests say so and are skipped.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "core/data_file.h"
+#include "testing/child_process_posix.h"
+#include "testing/sector_cases.h"
+#include "testing/temp_folder.h"
+
+namespace zrecfix {
+namespace {
+
+using testing::OutputOf;
+using testing::TempFolder;
+
+bool Succeeds(const std::string& command) {
+  return OutputOf("(" + command + ") >/dev/null 2>&1 && echo ok") == "ok";
+}
+
+// A file system on a loop device with `sector`-byte logical sectors, mounted while the object
+// lives; `mounted()` false, with `why()`, when it could not be made.
+class LoopMount {
+ public:
+  explicit LoopMount(std::size_t sector, const std::string& options = "defaults") {
+    image_ = folder_.PathTo("image");
+    const std::string& image = image_;
+    mount_point_ = folder_.PathTo("mnt");
+    if (!Succeeds("mkdir '" + mount_point_ + "' && truncate -s 64M '" + image + "'")) {
+      why_ = "no image file";
+      return;
+    }
+    device_ = OutputOf("losetup --sector-size " + std::to_string(sector) + " --find --show '" +
+                       image + "' 2>/dev/null");
+    if (device_.empty()) {
+      why_ = "no loop device could be made (losetup needs root and the loop module)";
+      return;
+    }
+    if (!Succeeds("mkfs.ext4 -q -F -b 4096 " + device_) ||
+        !Succeeds("mount -t ext4 -o " + options + " " + device_ + " '" + mount_point_ + "'")) {
+      why_ = "no ext4 file system could be made and mounted on " + device_;
+      return;
+    }
+    mounted_ = true;
+  }
+  ~LoopMount() {
+    if (mounted_) Succeeds("umount '" + mount_point_ + "'");
+    if (!device_.empty()) Succeeds("losetup -d " + device_);
+  }
+
+  bool mounted() const { return mounted_; }
+  const std::string& why() const { return why_; }
+  std::string PathTo(const std::string& name) const { return mount_point_ + "/" + name; }
+  const std::string& mount_point() const { return mount_point_; }
+  // The file the loop device keeps its blocks in.
+  const std::string& image() const { return image_; }
+
+ private:
+  TempFolder folder_;
+  std::string image_, mount_point_, device_, why_;
+  bool mounted_ = false;
+};
+
+// The file offset alignment that statx reports for direct reads of `path`; 0 when none.
+std::uint32_t DirectOffsetAlignment(const std::string& path) {
+  struct statx info {};
+  if (::statx(AT_FDCWD, path.c_str(), 0, STATX_DIOALIGN, &info) != 0 ||
+      (info.stx_mask & STATX_DIOALIGN) == 0) {
+    return 0;
+  }
+  return info.stx_dio_offset_align;
+}
+
+TEST(ProcessDataFileOnLoopDevices, EveryKeptRepairIsCountedAt512And4096ByteSectors) {
+  for (std::size_t sector : {std::size_t{512}, std::size_t{4096}}) {
+    SCOPED_TRACE(::testing::Message() << sector << "-byte sectors");
+    LoopMount mount(sector);
+    if (!mount.mounted()) GTEST_SKIP() << mount.why();
+    int counted = 0, cases = 0;
+    for (const testing::SectorCase& c : testing::SectorCases()) {
+      SCOPED_TRACE(testing::NameOf(c));
+      const std::string path = mount.PathTo("s.zrec");
+      {
+        TempFolder scratch;  // written there and copied, so the device has the file's bytes
+        ASSERT_TRUE(Succeeds("cp '" + scratch.Write("s.zrec", testing::SectorCaseFile(c, false)) +
+                             "' '" + path + "'"));
+      }
+      // The device's own sector, as the read-back takes it: the reads are truly direct here.
+      ASSERT_EQ(DirectOffsetAlignment(path), sector);
+      const FileResult result = ProcessDataFile(path, false);
+      EXPECT_EQ(result, 1);
+      EXPECT_EQ(testing::ReadAll(path), testing::SectorCaseFile(c, true));
+      counted += result == 1 ? 1 : 0;
+      ++cases;
+    }
+    std::cout << sector << "-byte sectors: " << counted << " of " << cases << " repairs counted\n";
+  }
+}
+
+// Where the first byte of `path` lies on its device, in bytes; -1 when the system cannot say.
+long long PhysicalStart(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  alignas(fiemap) std::uint8_t space[sizeof(fiemap) + sizeof(fiemap_extent)] = {};
+  auto* map = reinterpret_cast<fiemap*>(space);
+  map->fm_length = ~0ULL;
+  map->fm_flags = FIEMAP_FLAG_SYNC;
+  map->fm_extent_count = 1;
+  const bool mapped = ::ioctl(fd, FS_IOC_FIEMAP, map) == 0 && map->fm_mapped_extents == 1;
+  ::close(fd);
+  return mapped ? static_cast<long long>(map->fm_extents[0].fe_physical) : -1;
+}
+
+// ext4 with data=journal takes an O_DIRECT open of a file and then serves its reads from the
+// page cache; statx says so by reporting no direct-I/O alignment. The read-back must then drop
+// the pages and read what the device holds: here the device is changed under the file system,
+// and the cache still holds the old bytes.
+TEST(UncachedReaderOnLoopDevices, AFileThatCannotBeReadDirectIsReadFromTheDeviceAllTheSame) {
+  LoopMount mount(4096, "data=journal");
+  if (!mount.mounted()) GTEST_SKIP() << mount.why();
+  constexpr std::size_t kBytes = 4096;  // one block of the file system, so one extent
+  const std::string path = mount.PathTo("j.zrec");
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << std::string(kBytes, 'A');
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::fsync(fd), 0);
+  if (DirectOffsetAlignment(path) != 0) {
+    ::close(fd);
+    GTEST_SKIP() << "this kernel reads data=journal files past the cache";
+  }
+  // Written to its home on the device, out of the journal, before the device is changed.
+  ASSERT_TRUE(Succeeds("fsfreeze -f '" + mount.mount_point() + "' && fsfreeze -u '" +
+                       mount.mount_point() + "'"));
+  const long long physical = PhysicalStart(path);
+  ASSERT_GE(physical, 0);
+  // Through the loop device's backing file: the kernel may refuse writes to a mounted device.
+  {
+    const int device = ::open(mount.image().c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(device, 0);
+    const std::string b(kBytes, 'B');
+    EXPECT_EQ(::pwrite(device, b.data(), kBytes, physical), static_cast<ssize_t>(kBytes));
+    EXPECT_EQ(::fsync(device), 0);
+    ::close(device);
+  }
+  char cached = 0;
+  ASSERT_EQ(::pread(fd, &cached, 1, 0), 1);
+  ::close(fd);
+  ASSERT_EQ(cached, 'A') << "the cache no longer holds the old bytes; nothing to show";
+
+  auto reader = platform::NativeFileSystem().OpenUncachedReader(path);
+  ASSERT_TRUE(reader);
+  const std::size_t alignment = reader->Alignment();
+  auto* buffer = static_cast<std::uint8_t*>(std::aligned_alloc(alignment, kBytes));
+  std::size_t done = 0;
+  EXPECT_TRUE(reader->ReadAt(0, buffer, kBytes, done));
+  EXPECT_EQ(done, kBytes);
+  const std::string read(reinterpret_cast<char*>(buffer), done);
+  EXPECT_EQ(std::count(read.begin(), read.end(), 'B'), static_cast<std::ptrdiff_t>(kBytes))
+      << "the device's bytes, not the cache's";
+  std::free(buffer);
+}
+
+}  // namespace
+}  // namespace zrecfix
