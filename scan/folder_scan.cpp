@@ -53,7 +53,11 @@ FolderScan ProcessFolder(platform::FileSystem& file_system, const std::string& f
     if (progress.shown()) lines.ShowProgress(-1);
     lines.FileEnded(folder_path + name, result);
     Count(result, scan.files);
-    if (result == ErrStopped) scan.stopped = scan.stopped_in_file = true;
+    // A stopped pass whose repairs did not come back is a write error, but still a file the stop
+    // cut short.
+    if (result == ErrStopped || (result == ErrWrite && lines.StopWanted())) {
+      scan.stopped = scan.stopped_in_file = true;
+    }
   }
   if (step == platform::ListStep::Failed) scan.read = FolderRead::CutOff;
   return scan;

@@ -150,6 +150,29 @@ TEST(ProcessFolderStop, EndsTheFileInHandAtABlockAndBeginsNoOther) {
   }
 }
 
+// A stick that keeps nothing: the stopped file's repairs do not come back, so its line is a write
+// error, yet the scan still says the stop cut that file short, and begins no other.
+TEST(ProcessFolderStop, AStoppedFileWhoseRepairsWereNotKeptIsStillStoppedInTheFile) {
+  TempFolder folder;
+  const std::size_t large = 2 * kPassBlockRecords + 1;
+  std::vector<Kind> kinds(large, Kind::Good);
+  for (std::size_t i = 0; i < large; i += 10) kinds[i] = Kind::Damaged;
+  folder.Write(kName, testing::MakeFile(kinds));
+  folder.Write("00002-010120-120000.zrec", testing::MakeFile(kinds));
+  testing::Faults faults;
+  faults.drop_writes = true;
+  testing::FaultyFileSystem file_system(faults);
+  StoppingLines lines(2);
+  const FolderScan scan = ProcessFolder(file_system, folder.FolderPath(), lines, false);
+  ASSERT_EQ(lines.lines().size(), 1u);
+  EXPECT_EQ(lines.lines()[0].substr(lines.lines()[0].size() - kOutcomeWriteError.size()),
+            kOutcomeWriteError);
+  EXPECT_TRUE(scan.stopped);
+  EXPECT_TRUE(scan.stopped_in_file);
+  EXPECT_EQ(scan.not_reached, 1);
+  EXPECT_EQ(scan.files.failed, 1);
+}
+
 // Two files: whichever the listing gives first is done, the other never begun.
 TEST(ProcessFolderStop, BeginsNoFileAfterTheStop) {
   TempFolder folder;

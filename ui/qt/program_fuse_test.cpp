@@ -313,8 +313,8 @@ TEST(ProgramOnAFuseStick, ACorrectStoppedOnAStickThatKeepsNothingIsAWriteError) 
   const testing::ProgramRun run = correct.Finish();
   ASSERT_TRUE(reached) << "no repair began";
   ASSERT_TRUE(WIFEXITED(run.status));
-  // A file error (8); the only file was the one stopped, so no file was left unbegun.
-  EXPECT_NE(WEXITSTATUS(run.status) & 8, 0) << run.err;
+  // A file error (8) in a file the stop cut short (32).
+  EXPECT_EQ(WEXITSTATUS(run.status), 8 | 32) << run.err;
   EXPECT_EQ(run.out, name + std::string(kEllipsis) + std::string(kOutcomeWriteError) + "\n");
 
   const FileResult damaged = static_cast<FileResult>(kLargeRecords / 3);
