@@ -9,7 +9,7 @@
 
 #include "scan/report_texts.h"
 #include "testing/records.h"
-#include "ui/win32/automation/driven_program.h"
+#include "ui/win32/testing/automation/driven_program.h"
 
 namespace zrecfix::automation {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/win32/automation/program_folder.h"
+#include "ui/win32/testing/automation/program_folder.h"
 
 #include <cstdlib>
 #include <stdexcept>
