@@ -1,5 +1,6 @@
+#include <utility>
+
 #include "platform/program_start.h"
-#include "ui/command/command_line.h"
 #include "ui/command/program_places.h"
 
 namespace zrecfix {
@@ -12,11 +13,11 @@ std::vector<std::string> ArgumentsOf(int argc, const char* const* argv) {
   return arguments;
 }
 
-DataFolderPlaces PlacesOfThisProgram(int argc, const char* const* argv) {
+DataFolderPlaces PlacesOfThisProgram(std::vector<std::string> folder_arguments, const char* argv0) {
   DataFolderPlaces places;
-  places.arguments = ParseCommandLine(ArgumentsOf(argc, argv)).folders;
+  places.arguments = std::move(folder_arguments);
   places.working_folder = platform::WorkingFolder();
-  places.program_folder = platform::StartedFolder(argc > 0 ? argv[0] : nullptr);
+  places.program_folder = platform::StartedFolder(argv0);
   places.media_folders = RemovableMediaFolders(platform::UserName());
   places.mount_points = [] { return platform::MountPoints(); };
   return places;

@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "ui/command/command_line.h"
 #include "ui/command/program_places.h"
 #include "ui/command/ruled_command.h"
-#include "ui/command/terminal_mode.h"
-#include "ui/command/usage.h"
 #include "ui/qt/error_box.h"
 #include "ui/qt/main_form.h"
 #include "ui/qt/terminate_signal.h"
+#include "ui/terminal/command_line.h"
+#include "ui/terminal/terminal_command.h"
+#include "ui/terminal/terminal_entry.h"
+#include "ui/terminal/usage.h"
 
 namespace {
 
@@ -70,8 +71,9 @@ int main(int argc, char** argv) {
 
   try {
     // The places are read before anything can change the working folder.
-    zrecfix::RuledCommand command(zrecfix::platform::NativeFileSystem(),
-                                  zrecfix::PlacesOfThisProgram(argc, argv));
+    zrecfix::RuledCommand command(
+        zrecfix::platform::NativeFileSystem(),
+        zrecfix::PlacesOfThisProgram(command_line.folders, argc > 0 ? argv[0] : nullptr));
     if (const std::string missing = command.MissingFolderMessage(); !missing.empty()) {
       SayOnStandardError(missing);
     }

@@ -1,14 +1,15 @@
-// The terminal mode's report over real pipes: lines on one, each once it is complete and once
-// only; a long file's progress on the other, wiped when it ends; and a scan driven by a clock the
+// The terminal mode's report: lines on standard output, each once it is complete and once only;
+// a long file's progress on the terminal, wiped when it ends; and a scan driven by a clock the
 // test moves, as the folder scan's progress tests do.
-#include "ui/command/terminal_lines.h"
+#include "ui/terminal/terminal_lines.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/data_file.h"
 #include "scan/folder_scan.h"
@@ -21,50 +22,48 @@ namespace {
 
 using testing::Kind;
 
-// A pipe whose read end the test drains without waiting.
-class Pipe {
+// What the lines hand to the program's standard streams, kept for the test to read.
+class RecordedOutput final : public TerminalOutput {
  public:
-  Pipe() {
-    int ends[2];
-    EXPECT_EQ(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
-    read_ = ends[0];
-    write_ = ends[1];
+  explicit RecordedOutput(bool terminal) : terminal_(terminal) {}
+  bool WriteOut(std::string_view text) override {
+    out_ += text;
+    return true;
   }
-  ~Pipe() {
-    ::close(read_);
-    ::close(write_);
+  bool WriteError(std::string_view text) override {
+    error_ += text;
+    return true;
   }
-  int write_end() const { return write_; }
-  // What has come through since the last call.
-  std::string Drain() {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(read_, buffer, sizeof buffer)) > 0;) {
-      text.append(buffer, static_cast<std::size_t>(got));
-    }
-    return text;
-  }
+  bool ShowsProgress() override { return terminal_; }
+  void ShowProgress(std::string_view line) override { progress_.emplace_back(line); }
+  int ProgressWidth() override { return 0; }
+
+  // What has gone to standard output since the last call.
+  std::string TakeOut() { return std::exchange(out_, {}); }
+  const std::vector<std::string>& progress() const { return progress_; }
 
  private:
-  int read_ = -1, write_ = -1;
+  const bool terminal_;
+  std::string out_, error_;
+  std::vector<std::string> progress_;
 };
 
 TEST(TerminalLines, WritesALineOnceTheNextBeginsOrTheCommandEnds) {
-  Pipe out, progress;
+  RecordedOutput output(true);
   const std::atomic<bool> stop{false};
-  TerminalLines lines(out.write_end(), progress.write_end(), stop);
+  TerminalLines lines(output, stop);
   lines.Append("first…");
   lines.Replace(0, "first… 37 %");
   lines.Replace(0, "first…ok");
-  EXPECT_EQ(out.Drain(), "");
+  EXPECT_EQ(output.TakeOut(), "");
   lines.Append("Нет USB zrec-файлов");
-  EXPECT_EQ(out.Drain(), "first…ok\n");
+  EXPECT_EQ(output.TakeOut(), "first…ok\n");
   EXPECT_EQ(lines.Count(), 2u);
   EXPECT_EQ(lines.Line(0), "first…ok");
   lines.Finish();
   lines.Finish();
-  EXPECT_EQ(out.Drain(), "Нет USB zrec-файлов\n");
-  EXPECT_EQ(progress.Drain(), "");
+  EXPECT_EQ(output.TakeOut(), "Нет USB zrec-файлов\n");
+  EXPECT_TRUE(output.progress().empty());
   EXPECT_FALSE(lines.StopWanted());
 }
 
@@ -81,18 +80,18 @@ TEST(TerminalLines, ShowAFilesProgressApartAndWipeIt) {
   for (bool terminal : {true, false}) {
     SCOPED_TRACE(terminal ? "on a terminal" : "elsewhere");
     folder.Write(name, testing::MakeFile(kinds));
-    Pipe out, progress;
+    RecordedOutput output(terminal);
     const std::atomic<bool> stop{false};
-    TerminalLines lines(out.write_end(), terminal ? progress.write_end() : -1, stop);
+    TerminalLines lines(output, stop);
     // A correct pass reads each block on demand, on this thread, so the clock moves in step with
     // the blocks (a check reads ahead on a second thread); with nothing to repair, nothing is
     // read back after them.
     ProcessFolder(file_system, folder.FolderPath(), lines, false, [&] { return now; });
     lines.Finish();
     const std::string base = name + "…";
-    EXPECT_EQ(out.Drain(), base + "ok\n");
-    EXPECT_EQ(progress.Drain(),
-              terminal ? "\r" + base + " 66 %\x1b[K\r" + base + " 100 %\x1b[K\r\x1b[K" : "");
+    EXPECT_EQ(output.TakeOut(), base + "ok\n");
+    const std::vector<std::string> shown = {base + " 66 %", base + " 100 %", ""};
+    EXPECT_EQ(output.progress(), terminal ? shown : std::vector<std::string>{});
   }
 }
 

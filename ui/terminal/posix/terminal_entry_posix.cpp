@@ -1,17 +1,19 @@
+// The terminal mode's POSIX entry: the standard descriptors and the stop signals.
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
-#include <exception>
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
-#include "ui/command/exit_status.h"
 #include "ui/command/program_places.h"
 #include "ui/command/ruled_command.h"
-#include "ui/command/terminal_lines.h"
-#include "ui/command/terminal_mode.h"
 #include "ui/command/window_texts.h"
+#include "ui/terminal/exit_status.h"
+#include "ui/terminal/posix/descriptor_output.h"
+#include "ui/terminal/terminal_command.h"
+#include "ui/terminal/terminal_entry.h"
 
 namespace zrecfix {
 namespace {
@@ -20,8 +22,6 @@ namespace {
 // lock-free atomic is safe to touch in a signal handler.
 std::atomic<bool> stop_wanted{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
-
-void Say(const std::string& message) { WriteAll(STDERR_FILENO, "zrecfix: " + message + "\n"); }
 
 extern "C" void OnStopSignal(int) {
   if (stop_wanted.exchange(true)) ::_exit(kExitStopped);  // the second: at once
@@ -41,32 +41,33 @@ void CatchStopSignals() {
   ::sigaction(SIGTERM, &action, nullptr);
 }
 
-}  // namespace
+// The Linux program's rules (data_folder_rules.h) for one folder argument.
+class RuledTerminalCommand final : public TerminalCommand {
+ public:
+  explicit RuledTerminalCommand(DataFolderPlaces places)
+      : command_(platform::NativeFileSystem(), std::move(places)) {}
+  std::string MissingFolderMessage() override { return command_.MissingFolderMessage(); }
+  CommandOutcome Run(ReportLines& lines, bool check_only) override {
+    return command_.Run(lines, check_only);
+  }
 
-bool WantsTerminal(const CommandLine& command_line) {
-  return command_line.mode != ProgramMode::Window || command_line.both_modes;
-}
+ private:
+  RuledCommand command_;
+};
+
+}  // namespace
 
 int RunInTerminal(const CommandLine& command_line, int argc, const char* const* argv) {
   if (IsUsageError(command_line)) return kExitUsageError;
   CatchStopSignals();
-  const bool check_only = command_line.mode == ProgramMode::Check;
-  try {
-    RuledCommand command(platform::NativeFileSystem(), PlacesOfThisProgram(argc, argv));
-    if (const std::string missing = command.MissingFolderMessage(); !missing.empty()) {
-      Say(missing);
-    }
-    TerminalLines lines(STDOUT_FILENO, ::isatty(STDERR_FILENO) ? STDERR_FILENO : -1, stop_wanted);
-    const CommandOutcome outcome = command.Run(lines, check_only);
-    lines.Finish();
-    if (outcome.scan.stopped) Say(std::string(kStoppedNotice));
-    return ExitStatusOf(outcome, check_only);
-  } catch (const std::exception& error) {
-    Say(error.what());
-  } catch (...) {
-    Say(std::string(kNoCommandText));
-  }
-  return kExitNotChecked;
+  const char* argv0 = argc > 0 ? argv[0] : nullptr;
+  const TerminalCommandFor command_for = [argv0](const std::optional<std::string>& folder) {
+    std::vector<std::string> arguments;
+    if (folder) arguments.push_back(*folder);
+    return std::make_unique<RuledTerminalCommand>(PlacesOfThisProgram(arguments, argv0));
+  };
+  DescriptorOutput output(STDOUT_FILENO, STDERR_FILENO);
+  return RunTerminalCommand(command_line, command_for, output, stop_wanted);
 }
 
 }  // namespace zrecfix

@@ -1,4 +1,4 @@
-#include "ui/command/usage.h"
+#include "ui/terminal/usage.h"
 
 #include <gtest/gtest.h>
 

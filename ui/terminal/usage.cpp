@@ -1,7 +1,7 @@
-#include "ui/command/usage.h"
+#include "ui/terminal/usage.h"
 
-#include "ui/command/command_line.h"
 #include "ui/command/window_texts.h"
+#include "ui/terminal/command_line.h"
 
 namespace zrecfix {
 

@@ -1,6 +1,7 @@
-// The report of the Linux program's terminal mode: each line goes to standard output once it is
-// complete, progress to a terminal on standard error, and a stop asked by a signal reaches the
-// scan. Everything runs on the one thread that runs the command.
+// The report of the terminal mode: each line goes to standard output once it is complete,
+// progress to a terminal on standard error, and a stop asked by the entry (a signal, a console
+// event) reaches the scan. Everything but the stop flag runs on the one thread that runs the
+// command.
 #pragma once
 
 #include <atomic>
@@ -8,14 +9,16 @@
 #include <string>
 
 #include "scan/report_lines.h"
+#include "ui/terminal/terminal_output.h"
 
 namespace zrecfix {
 
 class TerminalLines final : public ReportLines {
  public:
-  // Lines go to `out_fd` (UTF-8, each with a line end); the progress of a long file to
-  // `progress_fd` unless it is -1; StopWanted answers `stop`, which must outlive the lines.
-  TerminalLines(int out_fd, int progress_fd, const std::atomic<bool>& stop);
+  // Lines go to `output`'s standard output, each with a line end; the progress of a long file to
+  // its terminal when it shows progress. StopWanted answers `stop`, which the entry sets from its
+  // signal or console handler. Both must outlive the lines.
+  TerminalLines(TerminalOutput& output, const std::atomic<bool>& stop);
 
   // Forgets the lines not written yet; the written ones stay where they went.
   void Clear() override;
@@ -35,14 +38,10 @@ class TerminalLines final : public ReportLines {
  private:
   void WriteUpTo(std::size_t end);
 
-  const int out_fd_;
-  const int progress_fd_;
+  TerminalOutput& output_;
   const std::atomic<bool>& stop_;
   MemoryReportLines lines_;
   std::size_t written_ = 0;  // lines [0, written_) have gone out
 };
-
-// Writes all of `text` to `fd`, again after a signal cut a write short. False on a failure.
-bool WriteAll(int fd, const std::string& text);
 
 }  // namespace zrecfix

@@ -1,4 +1,4 @@
-#include "ui/command/exit_status.h"
+#include "ui/terminal/exit_status.h"
 
 #include <gtest/gtest.h>
 

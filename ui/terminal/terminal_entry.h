@@ -1,0 +1,16 @@
+// The terminal mode's entry for this system: what the program's standard streams are, and which
+// signals or console events stop a command. Each system has its own source, chosen by CMake.
+#pragma once
+
+#include "ui/terminal/command_line.h"
+
+namespace zrecfix {
+
+// Runs the command that `command_line` asks for (RunTerminalCommand; its messages already said,
+// CommandLineMessages) on the places of this run (`argc`, `argv`), with the report on standard
+// output and the progress on standard error when that is a terminal. SIGINT or SIGTERM stops it
+// at the next block boundary of the file in hand, and says so; a second one ends the program at
+// once. Returns the exit status. Call it at start, before anything changes the working folder.
+int RunInTerminal(const CommandLine& command_line, int argc, const char* const* argv);
+
+}  // namespace zrecfix
