@@ -14,6 +14,13 @@ ProgramFolder::ProgramFolder(const std::string& folder_name)
   std::filesystem::copy_file(testing::PathOf(original), program_);
 }
 
+std::filesystem::path ProgramFolder::CopyConsoleProgram() const {
+  const std::filesystem::path console = folder_ / "zrecfixc.exe";
+  std::filesystem::copy_file(
+      testing::PathOf(std::getenv("ZRECFIX_PROGRAM")).parent_path() / "zrecfixc.exe", console);
+  return console;
+}
+
 void ProgramFolder::MakeDataFolder() const { std::filesystem::create_directories(data()); }
 
 std::string ProgramFolder::WriteDataFile(const std::string& name,
