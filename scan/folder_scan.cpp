@@ -35,9 +35,10 @@ FolderScan ProcessFolder(platform::FileSystem& file_system, const std::string& f
     DataFileName parsed;
     if (!ParseDataFileName(name, parsed)) continue;
     scan.found = true;
-    if (lines.StopWanted()) {
+    if (scan.stopped || lines.StopWanted()) {
       scan.stopped = true;
-      break;
+      ++scan.not_reached;
+      continue;
     }
     // The line shows the name while the file is worked on, then gets its outcome.
     const std::string base = name + std::string(kEllipsis);
@@ -50,11 +51,9 @@ FolderScan ProcessFolder(platform::FileSystem& file_system, const std::string& f
     const std::string before = progress.shown() ? base : lines.Line(last);
     lines.Replace(last, before + OutcomeText(result));
     if (progress.shown()) lines.ShowProgress(-1);
+    lines.FileEnded(folder_path + name, result);
     Count(result, scan.files);
-    if (result == ErrStopped) {
-      scan.stopped = true;
-      break;
-    }
+    if (result == ErrStopped) scan.stopped = scan.stopped_in_file = true;
   }
   if (step == platform::ListStep::Failed) scan.read = FolderRead::CutOff;
   return scan;

@@ -29,6 +29,8 @@ struct FolderScan {
   FolderRead read = FolderRead::Whole;
   FileTally files;       // a file stopped part-way counts in none
   bool stopped = false;  // the user stopped the scan; the files after the last line were not met
+  bool stopped_in_file = false;  // the stop came inside a file, whose line says so
+  int not_reached = 0;           // data files listed after the stop, never begun
 };
 
 // Lists `folder_path` (which ends with the path separator) with the data-file pattern, and for
@@ -40,7 +42,8 @@ struct FolderScan {
 // timed by `now`); its outcome then follows the name and the ellipsis all the same, and
 // ShowProgress(-1) tells that no progress shows any more. When ReportLines::StopWanted says so,
 // the file in hand ends at its next block boundary with ErrStopped in its line and no further
-// data file is begun.
+// data file is begun; the listing goes on to count the data files not reached. After each
+// file's line is complete, ReportLines::FileEnded is told of it.
 FolderScan ProcessFolder(platform::FileSystem& file_system, const std::string& folder_path,
                          ReportLines& lines, bool check_only,
                          const SteadyNow& now = SystemSteadyNow());

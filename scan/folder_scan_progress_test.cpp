@@ -116,13 +116,15 @@ TEST(ProcessFolderStop, EndsTheFileInHandAtABlockAndBeginsNoOther) {
     std::vector<std::string> lines;
     bool stopped;
     FileTally tally;
+    bool stopped_in_file;
+    int not_reached;
   } cases[] = {
       // Asked before the file, then after its first block.
-      {"in a large file", {large}, 2, {stopped}, true, {}},
-      {"before the first file", {large}, 1, {}, true, {}},
+      {"in a large file", {large}, 2, {stopped}, true, {}, true, 0},
+      {"before the first file", {large}, 1, {}, true, {}, false, 1},
       // A file of one block is done when it is asked after.
-      {"asked only after the last block", {1}, 2, {kBase + Outcome(1)}, false, {0, 1, 0}},
-      {"never", {large}, 0, {kBase + Outcome(large)}, false, {0, 1, 0}},
+      {"asked only after the last block", {1}, 2, {kBase + Outcome(1)}, false, {0, 1, 0}, false, 0},
+      {"never", {large}, 0, {kBase + Outcome(large)}, false, {0, 1, 0}, false, 0},
   };
   for (const auto& c : cases) {
     for (bool check_only : {true, false}) {
@@ -142,6 +144,8 @@ TEST(ProcessFolderStop, EndsTheFileInHandAtABlockAndBeginsNoOther) {
       EXPECT_EQ(scan.files.ok, c.tally.ok);
       EXPECT_EQ(scan.files.damaged, c.tally.damaged);
       EXPECT_EQ(scan.files.failed, c.tally.failed);
+      EXPECT_EQ(scan.stopped_in_file, c.stopped_in_file);
+      EXPECT_EQ(scan.not_reached, c.not_reached);
     }
   }
 }
@@ -159,7 +163,43 @@ TEST(ProcessFolderStop, BeginsNoFileAfterTheStop) {
               line == names[1] + std::string(kEllipsis) + "ok")
       << line;
   EXPECT_TRUE(scan.stopped);
+  EXPECT_FALSE(scan.stopped_in_file);
+  EXPECT_EQ(scan.not_reached, 1);  // counted, though never begun
   EXPECT_EQ(scan.files.ok, 1);
+}
+
+// Lines that also keep what FileEnded tells.
+class EndedLines final : public ReportLines {
+ public:
+  void Clear() override { lines_.Clear(); }
+  void Append(const std::string& line) override { lines_.Append(line); }
+  std::size_t Count() override { return lines_.Count(); }
+  std::string Line(std::size_t index) override { return lines_.Line(index); }
+  void Replace(std::size_t index, const std::string& line) override { lines_.Replace(index, line); }
+  void FileEnded(const std::string& path, std::int64_t result) override {
+    ended.push_back({path, result, lines_.lines().back()});
+  }
+  struct Ended {
+    std::string path;
+    std::int64_t result;
+    std::string line;  // the last line when told
+    bool operator==(const Ended&) const = default;
+  };
+  std::vector<Ended> ended;
+
+ private:
+  MemoryReportLines lines_;
+};
+
+// Each file is told once its line holds the outcome, with its full path and result.
+TEST(ProcessFolderFiles, TellsEachFileWhenItsLineIsComplete) {
+  TempFolder folder;
+  folder.Write(kName, testing::MakeFile({Kind::Damaged, Kind::Good}));
+  EndedLines lines;
+  ProcessFolder(folder.FolderPath(), lines, true);
+  const std::vector<EndedLines::Ended> expected = {
+      {folder.FolderPath() + kName, 1, kBase + OutcomeText(1)}};
+  EXPECT_EQ(lines.ended, expected);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ class ReportLines {
   // next block boundary and begins no other. Asked on the scan's thread, once per block; for
   // programs that can be stopped (the terminal), so the default never stops and costs nothing.
   virtual bool StopWanted() { return false; }
+
+  // The pass over the data file at `path` has ended with `result` (a FileResult), and the file's
+  // line holds its outcome. For programs that say more of a file than its line (the terminal);
+  // the default does nothing.
+  virtual void FileEnded([[maybe_unused]] const std::string& path,
+                         [[maybe_unused]] std::int64_t result) {}
 };
 
 // Lines kept in memory, for callers without a window.

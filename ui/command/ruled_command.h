@@ -26,6 +26,9 @@ class RuledCommand {
   // is going on.
   std::string Caption() const;
 
+  // The folder of the last run, as the rules chose it; None before the first.
+  const DataFolderChoice& LastChoice() const { return last_; }
+
   // DataFolderRules::MissingFolderMessage: what to say on standard error at the start.
   std::string MissingFolderMessage() const { return rules_.MissingFolderMessage(); }
 

@@ -1,5 +1,6 @@
-// The terminal mode stopped by Ctrl-C or SIGTERM part-way through a large file, with no display:
-// the pass ends at a block boundary and leaves what a kill there would leave.
+// The terminal mode stopped by Ctrl-C, SIGTERM or SIGHUP part-way through a large file, with no
+// display, also when started as scripts and wrappers start it (a standard descriptor closed, a
+// signal ignored): the pass ends at a block boundary and leaves what a kill there would leave.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include "testing/child_process_posix.h"
 #include "ui/command/window_texts.h"
 #include "ui/qt/testing/cut_off_pass_test_support.h"
+#include "ui/terminal/terminal_texts.h"
 
 namespace zrecfix {
 namespace {
@@ -118,6 +120,60 @@ TEST(TerminalModeInterrupted, ASecondStopSignalEndsAtOnce) {
   EXPECT_EQ(run.err, "zrecfix: " + std::string(kStoppingNotice) + "\n");
   const std::size_t repaired = CheckCutOffPass(testing::ReadAll(stick.DataFile(0)));
   FinishTheJob(stick, {kRecords / 3 - repaired});
+}
+
+// Started as scripts and service wrappers start it, and stopped mid-repair: a closed standard
+// descriptor never becomes the data file (a notice written there would lie over its records),
+// SIGHUP stops as Ctrl-C does, and a signal the caller left ignored stays ignored.
+TEST(TerminalModeInterrupted, AsScriptsStartIt) {
+  const std::string stopping = "zrecfix: " + std::string(kStoppingNotice) + "\n";
+  const std::string stopped = "zrecfix: " + std::string(kStoppedNotice) + "\n";
+  const std::string stopped_line = std::string(kEllipsis) + std::string(kOutcomeStopped) + "\n";
+  const struct {
+    const char* name;
+    std::string before, after;  // shell words around the program's
+    int signal;
+    int status;
+    bool stops;       // else the pass runs to its end
+    bool lines_seen;  // standard output reaches the test
+    std::string err;
+  } cases[] = {
+      {"standard input closed", "", " 0<&-", SIGINT, 32, true, true, stopping + stopped},
+      {"standard output closed", "", " >&-", SIGINT, 40, true, false,
+       stopping + "zrecfix: " + std::string(kOutputFailedNotice) + std::string(kOutputClosed) +
+           "\n"},
+      {"standard error closed", "", " 2>&-", SIGINT, 32, true, true, ""},
+      {"a hang-up", "", "", SIGHUP, 32, true, true, stopping + stopped},
+      {"SIGINT ignored by the caller", "trap '' INT; ", "", SIGINT, 1, false, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NoDisplay no_display;
+    Stick stick(1);
+    testing::PipedProcess program(
+        {"sh", "-c", c.before + "exec '" + stick.Program() + "' --correct" + c.after},
+        {"QT_QPA_PLATFORM=xcb"});
+    const bool reached = AwaitFirstRepair({stick.DataFile(0)});
+    ::kill(program.pid(), c.signal);
+    const testing::ProgramRun run = program.Finish();
+    ASSERT_TRUE(reached) << "no repair began";
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.status;
+    EXPECT_EQ(WEXITSTATUS(run.status), c.status);
+    EXPECT_EQ(run.err, c.err);
+    const std::string line =
+        stick.names()[0] +
+        (c.stops
+             ? stopped_line
+             : std::string(kEllipsis) + OutcomeText(static_cast<FileResult>(kRecords / 3)) + "\n");
+    EXPECT_EQ(run.out, c.lines_seen ? line : "");
+    // The data file holds only its records and their repairs.
+    if (c.stops) {
+      const std::size_t repaired = CheckCutOffPass(testing::ReadAll(stick.DataFile(0)));
+      FinishTheJob(stick, {kRecords / 3 - repaired});
+    } else {
+      EXPECT_TRUE(testing::ReadAll(stick.DataFile(0)) == TheFiles().repaired);
+    }
+  }
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ struct FolderCase {
   bool data_folder;                                // without one, not even "stick" is there
   Lines check_lines, correct_lines;                // in any order: the listing's own
   int check_status, correct_status;
+  std::string reason;  // why a file failed, after its path, on standard error
 };
 
 TEST_F(TerminalModeTest, PrintsTheWindowsLinesAndTellsTheOutcomeByItsStatus) {
@@ -98,14 +99,16 @@ TEST_F(TerminalModeTest, PrintsTheWindowsLinesAndTellsTheOutcomeByItsStatus) {
        {a + "ok", b + "ok"},
        {a + "ok", b + "ok"},
        0,
-       0},
+       0,
+       ""},
       {"damaged records",
        {{"00001-010120-120000.zrec", kThreeDamaged}, {"00002-010120-120000.zrec", {Kind::Good}}},
        true,
        {a + " 3 ошибки", b + "ok"},
        {a + " 3 ошибки", b + "ok"},
        4,
-       1},
+       1,
+       ""},
       // A folder under a data file's name does not open as a data file.
       {"a file error beside damage",
        {{"00001-010120-120000.zrec", {Kind::Damaged}},
@@ -115,9 +118,17 @@ TEST_F(TerminalModeTest, PrintsTheWindowsLinesAndTellsTheOutcomeByItsStatus) {
        {a + " 1 ошибка", b + " Нет доступа", c + "ok"},
        {a + " 1 ошибка", b + " Нет доступа", c + "ok"},
        12,
-       9},
-      {"an empty Data folder", {}, true, {"Нет USB zrec-файлов"}, {"Нет USB zrec-файлов"}, 8, 8},
-      {"no Data folder", {}, false, {"Нет Data-папки"}, {"Нет Data-папки"}, 8, 8},
+       9,
+       "00002-010120-120000.zrec: это не обычный файл"},
+      {"an empty Data folder",
+       {},
+       true,
+       {"Нет USB zrec-файлов"},
+       {"Нет USB zrec-файлов"},
+       8,
+       8,
+       ""},
+      {"no Data folder", {}, false, {"Нет Data-папки"}, {"Нет Data-папки"}, 8, 8, ""},
   };
   for (const FolderCase& fc : cases) {
     SCOPED_TRACE(fc.name);
@@ -140,9 +151,12 @@ TEST_F(TerminalModeTest, PrintsTheWindowsLinesAndTellsTheOutcomeByItsStatus) {
       EXPECT_TRUE(run.out.empty() || run.out.back() == '\n');
       EXPECT_EQ(ExitStatus(run), check ? fc.check_status : fc.correct_status);
       // Standard error is no terminal here: no progress, and nothing else to say but a missing
-      // folder.
-      EXPECT_EQ(run.err,
-                fc.data_folder ? "" : "zrecfix: нет такой папки: " + root.PathTo("stick") + "\n");
+      // folder or why a file failed.
+      EXPECT_EQ(run.err, fc.data_folder
+                             ? (fc.reason.empty()
+                                    ? ""
+                                    : "zrecfix: " + root.PathTo("stick/Data/") + fc.reason + "\n")
+                             : "zrecfix: нет такой папки: " + root.PathTo("stick") + "\n");
       if (check) {
         EXPECT_EQ(ContentOf(root), before) << "the check wrote";
       }
@@ -211,11 +225,17 @@ TEST_F(TerminalModeTest, ACommandLineItCannotRunIsAUsageError) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.err);
   }
-  // Further folders are only warned of; Qt's own options change nothing.
-  const ProgramRun run = Run({"--check", "-platform", "offscreen", root.FolderPath(), "/tmp"});
+  // An empty folder argument (an unset variable in a script) is no folder.
+  const ProgramRun empty = Run({"--check", root.FolderPath(), ""});
+  EXPECT_EQ(ExitStatus(empty), 16);
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(empty.err,
+            "zrecfix: пустое имя папки в командной строке\nzrecfix: справка: zrecfix --help\n");
+  // Qt's own options change nothing.
+  const ProgramRun run = Run({"--check", "-platform", "offscreen", root.FolderPath()});
   EXPECT_EQ(ExitStatus(run), 8);
   EXPECT_EQ(run.out, "Нет USB zrec-файлов\n");
-  EXPECT_EQ(run.err, "zrecfix: берётся только первая папка, эта не учитывается: /tmp\n");
+  EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The program itself: whatever its command line, it starts, and it ends with exit code 0, also
-// when it cannot start at all.
+// The program itself: whatever its command line, it starts, and it ends with exit code 0; when
+// it cannot start at all (no display), it says so and ends with 8.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QtTest>
@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "ui/terminal/terminal_texts.h"
 
 namespace {
 
@@ -123,7 +125,8 @@ class TProgramTest : public QObject {
     QCOMPARE(own, said);
   }
 
-  void aFailedStartEndsWithExitCodeZero() {
+  // A script that left out --check must not read a start that did nothing as success.
+  void aFailedStartSaysSoAndEndsWithEight() {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "no-such-platform");
@@ -131,8 +134,12 @@ class TProgramTest : public QObject {
     program.start(ZRECFIX_PROGRAM, QStringList{});
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
-    QVERIFY(program.readAllStandardError().contains("no-such-platform"));
+    QCOMPARE(program.exitCode(), 8);
+    QCOMPARE(
+        QString::fromUtf8(program.readAllStandardError()),
+        QString::fromUtf8("zrecfix: ") +
+            QString::fromUtf8(zrecfix::kNoDisplayError.data(), zrecfix::kNoDisplayError.size()) +
+            "\n");
   }
 };
 

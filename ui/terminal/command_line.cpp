@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ui/command/window_texts.h"
+#include "ui/terminal/terminal_texts.h"
 
 namespace zrecfix {
 namespace {
@@ -40,6 +41,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const std::string& argument = arguments[i];
     if (options_end || argument.empty() || argument[0] != '-') {
       line.folders.push_back(argument);
+      if (argument.empty()) line.empty_folder = true;
       continue;
     }
     const std::string_view qt_name = QtOptionName(argument);
@@ -49,6 +51,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (line.reply == CommandLineReply::None) line.reply = CommandLineReply::Help;
     } else if (argument == "-V" || argument == "--version") {
       if (line.reply == CommandLineReply::None) line.reply = CommandLineReply::Version;
+    } else if (argument == "-v" || argument == "--verbose") {
+      line.verbose = true;
     } else if (argument == "--check") {
       check = true;
     } else if (argument == "--correct") {
@@ -65,7 +69,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 bool IsUsageError(const CommandLine& line) {
-  return line.both_modes || (line.mode != ProgramMode::Window && !line.unknown_options.empty());
+  return line.both_modes ||
+         (line.mode != ProgramMode::Window && (!line.unknown_options.empty() || line.empty_folder));
 }
 
 std::vector<std::string> CommandLineMessages(const CommandLine& line) {
@@ -75,12 +80,14 @@ std::vector<std::string> CommandLineMessages(const CommandLine& line) {
       messages.push_back(std::string(kUnknownOptionError) + option);
     }
     if (line.both_modes) messages.emplace_back(kBothModesError);
+    if (line.empty_folder) messages.emplace_back(kEmptyFolderError);
     messages.emplace_back(kUsageHint);
     return messages;
   }
   for (const std::string& option : line.unknown_options) {
     messages.push_back(std::string(kUnknownOptionWarning) + option);
   }
+  if (line.mode != ProgramMode::Window) return messages;
   for (std::size_t i = 1; i < line.folders.size(); ++i) {
     messages.push_back(std::string(kFurtherFolderWarning) + line.folders[i]);
   }

@@ -1,5 +1,5 @@
-// What the Linux program's command line asks for. Options start with "-"; every other argument,
-// and every one after "--", names a folder, of which only the first counts.
+// What the program's command line asks for. Options start with "-"; every other argument, and
+// every one after "--", names a folder: the terminal mode checks each, the window the first.
 #pragma once
 
 #include <string>
@@ -22,6 +22,8 @@ struct CommandLine {
   std::vector<std::string> folders;          // in order; the first is the program's folder
   std::vector<std::string> unknown_options;  // in order, as written
   bool both_modes = false;                   // --check and --correct together
+  bool verbose = false;                      // -v/--verbose: what the rule does not repair
+  bool empty_folder = false;                 // a folder argument is empty (an unset variable)
 };
 
 // Reads `arguments` (the command line after the program's name). Qt's own options (-platform
@@ -30,13 +32,13 @@ struct CommandLine {
 // argument. Anything else that starts with "-" (a lone "-" included) is an unknown option.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// Whether the command line cannot run a command in the terminal: an unknown option or both
-// modes there. In the window, unknown options are only warned of.
+// Whether the command line cannot run a command in the terminal: an unknown option, both modes
+// or an empty folder argument there. In the window, unknown options are only warned of.
 bool IsUsageError(const CommandLine& command_line);
 
 // The lines (without the program's name and the line end) that the program writes on its
 // standard error before it starts: for a usage error, what is wrong and where help is; else a
-// warning for each unknown option and each folder after the first.
+// warning for each unknown option and, in the window, each folder after the first.
 std::vector<std::string> CommandLineMessages(const CommandLine& command_line);
 
 }  // namespace zrecfix

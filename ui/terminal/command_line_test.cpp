@@ -45,11 +45,11 @@ TEST(ParseCommandLine, TellsOptionsFromFolders) {
        {},
        false},
       {"unknown options in the window",
-       {"--bogus", "-", "-v", "--help=x", "S"},
+       {"--bogus", "-", "-q", "--help=x", "S"},
        kWindow,
        kNone,
        {"S"},
-       {"--bogus", "-", "-v", "--help=x"},
+       {"--bogus", "-", "-q", "--help=x"},
        false},
       {"an unknown option in the terminal",
        {"--check", "-x", "S"},
@@ -99,14 +99,25 @@ TEST(ParseCommandLine, TellsOptionsFromFolders) {
   }
 }
 
+TEST(ParseCommandLine, TakesVerboseInBothForms) {
+  EXPECT_FALSE(ParseCommandLine({"--check", "S"}).verbose);
+  EXPECT_TRUE(ParseCommandLine({"--check", "-v", "S"}).verbose);
+  EXPECT_TRUE(ParseCommandLine({"S", "--verbose", "--correct"}).verbose);
+  EXPECT_FALSE(IsUsageError(ParseCommandLine({"--check", "-v"})));
+}
+
 TEST(CommandLineMessages, WarnInTheWindowAndRefuseInTheTerminal) {
   EXPECT_EQ(CommandLineMessages(ParseCommandLine({"S"})), Arguments{});
   EXPECT_EQ(CommandLineMessages(ParseCommandLine({"--bogus", "S", "T", "U"})),
             (Arguments{"неизвестный параметр не учитывается: --bogus",
                        "берётся только первая папка, эта не учитывается: T",
                        "берётся только первая папка, эта не учитывается: U"}));
-  EXPECT_EQ(CommandLineMessages(ParseCommandLine({"--check", "S", "T"})),
-            (Arguments{"берётся только первая папка, эта не учитывается: T"}));
+  // The terminal checks every folder, and an empty one is no folder at all.
+  EXPECT_EQ(CommandLineMessages(ParseCommandLine({"--check", "S", "T"})), Arguments{});
+  EXPECT_EQ(CommandLineMessages(ParseCommandLine({"--check", "S", ""})),
+            (Arguments{"пустое имя папки в командной строке", "справка: zrecfix --help"}));
+  EXPECT_TRUE(IsUsageError(ParseCommandLine({"--correct", ""})));
+  EXPECT_FALSE(IsUsageError(ParseCommandLine({""})));
   EXPECT_EQ(CommandLineMessages(ParseCommandLine({"--correct", "--bogus", "S", "T"})),
             (Arguments{"неизвестный параметр: --bogus", "справка: zrecfix --help"}));
   EXPECT_EQ(CommandLineMessages(ParseCommandLine({"--correct", "--check"})),

@@ -2,13 +2,14 @@
 
 #include "ui/command/window_texts.h"
 #include "ui/terminal/command_line.h"
+#include "ui/terminal/terminal_texts.h"
 
 namespace zrecfix {
 namespace {
 
 constexpr std::string_view kConsoleHead =
-    "Использование: zrecfixc --check [ПАПКА...]\n"
-    "               zrecfixc --correct [ПАПКА...]\n"
+    "Использование: zrecfixc --check [-v] [ПАПКА...]\n"
+    "               zrecfixc --correct [-v] [ПАПКА...]\n"
     "\n"
     "zrecfixc.exe — консольная программа рядом с zrecfix.exe: проверяет zrec-файлы\n"
     "в папке Data, а с --correct исправляет в них повреждённые контрольные байты.\n"
@@ -31,32 +32,36 @@ constexpr std::string_view kConsoleTail =
     "  [Console]::OutputEncoding = [Text.Encoding]::UTF8\n"
     "Ход обработки большого файла виден, только если стандартный поток ошибок —\n"
     "окно консоли. Ctrl-C, Ctrl-Break и закрытие окна консоли останавливают работу\n"
-    "на границе блока текущего файла (код 32); после закрытия окна у программы\n"
-    "всего несколько секунд. Каждая запись остаётся прежней или исправленной:\n"
-    "запустите --correct ещё раз, чтобы закончить.\n"
+    "на границе блока текущего файла (код 32), повторный Ctrl-C — сразу; после\n"
+    "закрытия окна у программы всего несколько секунд. Каждая запись остаётся\n"
+    "прежней или исправленной: запустите --correct ещё раз, чтобы закончить.\n"
     "\n"
     "Код выхода — сумма:\n";
 
-// The part of `text` from the line that starts with `first` to the line before the next blank
-// one (`to_blank`), or to its end; empty when `first` is not there.
-std::string_view Block(std::string_view text, std::string_view first, bool to_blank) {
+// The part of `text` from `first` to the end of `last` (to the end of the text without `last`),
+// as whole lines: a line end follows; empty when either is not there.
+std::string Between(std::string_view text, std::string_view first, std::string_view last) {
   const std::size_t start = text.find(first);
   if (start == std::string_view::npos) return {};
-  const std::size_t end = to_blank ? text.find("\n\n", start) : std::string_view::npos;
-  return end == std::string_view::npos ? text.substr(start) : text.substr(start, end + 1 - start);
+  if (last.empty()) return std::string(text.substr(start));
+  const std::size_t found = text.find(last, start);
+  if (found == std::string_view::npos) return {};
+  return std::string(text.substr(start, found + last.size() - start)) + "\n";
 }
 
 }  // namespace
 
 std::string ConsoleUsageText() {
+  // The Linux program's own texts where they hold here too: its options, -v, what several
+  // folders, names and failed output give, and the exit status; not its places, signals or
+  // display.
   std::string text(kConsoleHead);
-  text += Block(kUsageText, "  -h, --help", true);
+  text += Between(kUsageText, kOptionsFirst, kOptionsLast);
+  text += Between(kTerminalUsageText, kVerboseFirst, kVerboseLast);
+  text += "\n";
+  text += Between(kTerminalUsageText, kFoldersFirst, kFoldersLast);
   text += kConsoleTail;
-  // The table of bits after the Linux program's own heading of it.
-  constexpr std::string_view kStatusHeading = "Код выхода — сумма:\n";
-  std::string_view status = Block(kUsageText, kStatusHeading, false);
-  if (!status.empty()) status.remove_prefix(kStatusHeading.size());
-  text += status;
+  text += Between(kUsageText, kStatusFirst, {});
   return text;
 }
 

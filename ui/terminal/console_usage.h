@@ -21,6 +21,21 @@ inline constexpr std::string_view kConsoleNeedsModeError =
 // What points to the help on standard error, in place of the Linux program's.
 inline constexpr std::string_view kConsoleUsageHint = "справка: zrecfixc --help";
 
+// Why a data file did not open on Windows when another program holds it: any program, not only
+// another zrecfix, can keep a file from being shared.
+inline constexpr std::string_view kReasonHeldByAnotherProgram =
+    "файл открыт другой программой (например, другим zrecfix)";
+
+// Where the parts of the Linux program's help that the console program's help shares begin and
+// end (kUsageText, kTerminalUsageText); a test keeps them there.
+inline constexpr std::string_view kOptionsFirst = "  -h, --help";
+inline constexpr std::string_view kOptionsLast = "даже если начинается с «-»";
+inline constexpr std::string_view kVerboseFirst = "  -v, --verbose";
+inline constexpr std::string_view kVerboseLast = "«файл цел».";
+inline constexpr std::string_view kFoldersFirst = "Проверяется каждая указанная ПАПКА";
+inline constexpr std::string_view kFoldersLast = "с кодом 8.";
+inline constexpr std::string_view kStatusFirst = "   0  все файлы ok";
+
 // The console program's usage, in Russian: how it finds the Data folder, the Linux program's
 // options and exit status, and how its text reaches a console, a file or PowerShell.
 std::string ConsoleUsageText();

@@ -5,28 +5,37 @@
 #include <string>
 
 #include "ui/command/window_texts.h"
+#include "ui/terminal/terminal_texts.h"
 
 namespace zrecfix {
 namespace {
 
-// The lines of `text` from the one that starts with `first` to the end or to a blank line.
-std::string LinesFrom(std::string_view text, std::string_view first, bool to_blank) {
+// The text of `text` from `first` to the end of `last`.
+std::string LinesBetween(std::string_view text, std::string_view first, std::string_view last) {
   const std::size_t start = text.find(first);
   if (start == std::string_view::npos) return {};
-  const std::size_t end = to_blank ? text.find("\n\n", start) : std::string_view::npos;
-  return std::string(end == std::string_view::npos ? text.substr(start)
-                                                   : text.substr(start, end + 1 - start));
+  return std::string(text.substr(start, text.find(last, start) + last.size() - start));
 }
 
-TEST(ConsoleUsage, HoldsTheLinuxProgramsOptionsAndExitStatusWordForWord) {
+TEST(ConsoleUsage, HoldsTheLinuxProgramsOptionsDetailsAndExitStatusWordForWord) {
+  struct Part {
+    std::string_view source, first, last;
+  };
+  const Part parts[] = {
+      {kUsageText, kOptionsFirst, kOptionsLast},
+      {kTerminalUsageText, kVerboseFirst, kVerboseLast},
+      {kTerminalUsageText, kFoldersFirst, kFoldersLast},
+      {kUsageText, kStatusFirst, "32  остановлено пользователем\n"},
+  };
   const std::string help = ConsoleUsageText();
-  const std::string options = LinesFrom(kUsageText, "  -h, --help", true);
-  ASSERT_FALSE(options.empty()) << "the Linux program's help lost its list of options";
-  EXPECT_NE(help.find(options), std::string::npos);
-  const std::string status = LinesFrom(kUsageText, "   0  ", false);
-  ASSERT_FALSE(status.empty()) << "the Linux program's help lost its exit status table";
-  EXPECT_NE(help.find(status), std::string::npos);
+  for (const Part& part : parts) {
+    SCOPED_TRACE(part.first);
+    ASSERT_NE(part.source.find(part.first), std::string_view::npos) << "the Linux help lost it";
+    ASSERT_NE(part.source.find(part.last, part.source.find(part.first)), std::string_view::npos);
+    EXPECT_NE(help.find(LinesBetween(part.source, part.first, part.last)), std::string::npos);
+  }
   EXPECT_EQ(help.find("/media/"), std::string::npos) << "no mount table on Windows";
+  EXPECT_EQ(help.find("SIGHUP"), std::string::npos) << "no signals on Windows";
 }
 
 TEST(ConsoleUsage, SaysHowPowerShellReadsTheRedirectedText) {

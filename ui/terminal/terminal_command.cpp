@@ -1,43 +1,148 @@
 #include "ui/terminal/terminal_command.h"
 
+#include <chrono>
 #include <exception>
 
+#include "core/data_file.h"
 #include "ui/command/window_texts.h"
 #include "ui/terminal/exit_status.h"
+#include "ui/terminal/file_details.h"
 #include "ui/terminal/terminal_lines.h"
+#include "ui/terminal/terminal_texts.h"
+#include "ui/terminal/visible_text.h"
 
 namespace zrecfix {
+namespace {
+
+std::string_view OutputFaultText(OutputFault fault) {
+  switch (fault) {
+    case OutputFault::ReaderGone:
+      return kOutputReaderGone;
+    case OutputFault::NoSpace:
+      return kOutputNoSpace;
+    case OutputFault::Closed:
+      return kOutputClosed;
+    case OutputFault::IoError:
+      return kOutputIoError;
+    case OutputFault::None:
+    case OutputFault::Other:
+      break;
+  }
+  return kOutputOtherError;
+}
+
+// The exit status bits that one file's `result` adds.
+int FileStatus(FileResult result, bool check_only) {
+  if (result == ErrStopped || result == 0) return kExitAllOk;
+  if (result < 0) return kExitNotChecked;
+  return check_only ? kExitDamagedLeft : kExitRepaired;
+}
+
+// "3,4": seconds to a tenth, with the decimal comma of Russian text.
+std::string Seconds(std::chrono::steady_clock::duration elapsed) {
+  const auto tenths = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 100;
+  return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
+}
+
+std::string Summary(const std::string& folder, const FileTally& files,
+                    std::chrono::steady_clock::duration elapsed) {
+  return folder + std::string(kSummaryFiles) +
+         std::to_string(files.ok + files.damaged + files.failed) + std::string(kSummaryOk) +
+         std::to_string(files.ok) + std::string(kSummaryDamaged) + std::to_string(files.damaged) +
+         std::string(kSummaryErrors) + std::to_string(files.failed) + ", " + Seconds(elapsed) +
+         std::string(kSummarySeconds);
+}
+
+// The notes after each file: why it failed, and with -v what the rule left alone. Keeps the
+// stop's status up to date with the file.
+FileNotesFor NotesFor(const CommandLine& command_line, const TerminalEntry& entry) {
+  const bool check_only = command_line.mode == ProgramMode::Check;
+  const bool verbose = command_line.verbose;
+  return [&entry, check_only, verbose](const std::string& path, std::int64_t result) {
+    entry.stop.status.fetch_or(FileStatus(result, check_only));
+    FileNotes notes;
+    std::string reason;
+    if (result == ErrNoAccess && entry.open_failure_reason)
+      reason = entry.open_failure_reason(path);
+    if (result == ErrNoAccess && reason.empty()) reason = kReasonCannotOpen;
+    if (result == ErrRead) reason = kReasonRead;
+    if (result == ErrWrite) reason = kReasonWrite;
+    if (!reason.empty()) notes.reason = path + ": " + reason;
+    FileDetails details;
+    if (verbose && result >= 0 && ReadFileDetails(entry.file_system, path, details)) {
+      notes.details = FileDetailLines(details);
+    }
+    return notes;
+  };
+}
+
+}  // namespace
 
 bool WantsTerminal(const CommandLine& command_line) {
   return command_line.mode != ProgramMode::Window || command_line.both_modes;
 }
 
 bool SayOnStandardError(TerminalOutput& output, const std::string& message) {
-  return output.WriteError("zrecfix: " + message + "\n");
+  return output.WriteError("zrecfix: " + VisibleText(message) + "\n");
 }
 
-int RunTerminalCommand(const CommandLine& command_line, const TerminalCommandFor& command_for,
-                       TerminalOutput& output, const std::atomic<bool>& stop) {
+int RunTerminalCommand(const CommandLine& command_line, const TerminalEntry& entry) {
   if (IsUsageError(command_line)) return kExitUsageError;
   const bool check_only = command_line.mode == ProgramMode::Check;
+  TerminalOutput& output = entry.output;
+  const bool summary = command_line.verbose || output.ShowsProgress();
+  std::vector<std::optional<std::string>> folders;
+  for (const std::string& folder : command_line.folders) folders.emplace_back(folder);
+  if (folders.empty()) folders.emplace_back();
+  int status = kExitAllOk;
   try {
-    std::optional<std::string> folder;
-    if (!command_line.folders.empty()) folder = command_line.folders.front();
-    const std::unique_ptr<TerminalCommand> command = command_for(folder);
-    if (const std::string missing = command->MissingFolderMessage(); !missing.empty()) {
-      SayOnStandardError(output, missing);
+    TerminalLines lines(output, entry.stop.wanted, NotesFor(command_line, entry));
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+      if (folders.size() > 1) {
+        // As head and tail head several files: a blank line between the groups.
+        lines.WriteOut(std::string(i > 0 ? "\n" : "") + "==> " + VisibleText(*folders[i]) +
+                       " <==\n");
+      }
+      const auto start = std::chrono::steady_clock::now();
+      const std::unique_ptr<TerminalCommand> command = entry.command_for(folders[i]);
+      if (const std::string missing = command->MissingFolderMessage(); !missing.empty()) {
+        SayOnStandardError(output, missing);
+      }
+      const CommandOutcome outcome = command->Run(lines, check_only);
+      lines.Finish();
+      status |= ExitStatusOf(outcome, check_only);
+      entry.stop.status.fetch_or(status);
+      if (summary && outcome.data_folder) {
+        SayOnStandardError(output, Summary(command->Folder(), outcome.scan.files,
+                                           std::chrono::steady_clock::now() - start));
+      }
+      if (lines.output_fault() != OutputFault::None) {
+        SayOnStandardError(output, std::string(kOutputFailedNotice) +
+                                       std::string(OutputFaultText(lines.output_fault())));
+      } else if (outcome.scan.stopped) {
+        SayOnStandardError(output, outcome.scan.stopped_in_file
+                                       ? std::string(kStoppedNotice)
+                                       : std::string(kStoppedBetweenFilesNotice) +
+                                             std::to_string(outcome.scan.not_reached));
+      }
+      if (!lines.StopWanted()) continue;
+      if (const std::size_t left = folders.size() - i - 1; left > 0) {
+        SayOnStandardError(output, std::string(kFoldersNotReachedNotice) + std::to_string(left));
+      }
+      break;
     }
-    TerminalLines lines(output, stop);
-    const CommandOutcome outcome = command->Run(lines, check_only);
-    lines.Finish();
-    if (outcome.scan.stopped) SayOnStandardError(output, std::string(kStoppedNotice));
-    return ExitStatusOf(outcome, check_only);
+    // Lines lost are work not reported; the stop bit says only that someone asked for a stop.
+    if (lines.output_fault() != OutputFault::None) {
+      status |= kExitNotChecked;
+      if (!entry.stop.wanted.load()) status &= ~kExitStopped;
+    }
+    return status;
   } catch (const std::exception& error) {
     SayOnStandardError(output, error.what());
   } catch (...) {
     SayOnStandardError(output, std::string(kNoCommandText));
   }
-  return kExitNotChecked;
+  return status | kExitNotChecked;
 }
 
 }  // namespace zrecfix

@@ -6,11 +6,18 @@
 
 namespace zrecfix {
 
+// Makes the standard streams safe to use, first thing at start, in every mode: a missing one is
+// opened on the system's null device, so that no file the program opens later becomes one (a
+// notice would be written into a data file), and a write to a closed pipe is an error the
+// program sees instead of a signal that kills it.
+void PrepareStandardStreams();
+
 // Runs the command that `command_line` asks for (RunTerminalCommand; its messages already said,
 // CommandLineMessages) on the places of this run (`argc`, `argv`), with the report on standard
-// output and the progress on standard error when that is a terminal. SIGINT or SIGTERM stops it
-// at the next block boundary of the file in hand, and says so; a second one ends the program at
-// once. Returns the exit status. Call it at start, before anything changes the working folder.
+// output and the progress on standard error when that is a terminal. SIGINT, SIGTERM or SIGHUP
+// stops it at the next block boundary of the file in hand, and says so; a second one ends the
+// program at once, with the status of what was done. A signal that the caller left ignored stays
+// ignored. Returns the exit status. Call it at start, before anything changes the working folder.
 int RunInTerminal(const CommandLine& command_line, int argc, const char* const* argv);
 
 }  // namespace zrecfix

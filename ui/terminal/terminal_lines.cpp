@@ -1,9 +1,14 @@
 #include "ui/terminal/terminal_lines.h"
 
+#include <utility>
+
+#include "ui/terminal/visible_text.h"
+
 namespace zrecfix {
 
-TerminalLines::TerminalLines(TerminalOutput& output, const std::atomic<bool>& stop)
-    : output_(output), stop_(stop) {}
+TerminalLines::TerminalLines(TerminalOutput& output, const std::atomic<bool>& stop,
+                             FileNotesFor notes_for)
+    : output_(output), stop_(stop), notes_for_(std::move(notes_for)) {}
 
 void TerminalLines::Clear() {
   lines_.Clear();
@@ -25,18 +30,43 @@ void TerminalLines::Replace(std::size_t index, const std::string& line) {
 
 void TerminalLines::ShowProgress(int percent) {
   if (!output_.ShowsProgress() || lines_.Count() == 0) return;
-  output_.ShowProgress(percent < 0 ? std::string() : lines_.lines().back());
+  if (percent < 0) {
+    output_.ShowProgress({});
+    return;
+  }
+  // A line as wide as the terminal would wrap on some terminals, and "\r" then goes back only
+  // to the start of its second part: every update would leave a line behind.
+  const int width = output_.ProgressWidth();
+  if (width > 0 && width < kNarrowestProgress) return;
+  std::string shown = VisibleText(lines_.lines().back());
+  if (width > 0) shown = FirstColumns(shown, static_cast<std::size_t>(width - 1));
+  output_.ShowProgress(shown);
 }
 
-bool TerminalLines::StopWanted() { return stop_.load(); }
+bool TerminalLines::StopWanted() { return stop_.load() || fault_ != OutputFault::None; }
+
+void TerminalLines::FileEnded(const std::string& path, std::int64_t result) {
+  WriteUpTo(lines_.Count());
+  if (!notes_for_) return;
+  const FileNotes notes = notes_for_(path, result);
+  std::string details;
+  for (const std::string& line : notes.details) details += line + "\n";
+  WriteOut(details);
+  if (!notes.reason.empty()) output_.WriteError("zrecfix: " + VisibleText(notes.reason) + "\n");
+}
 
 void TerminalLines::Finish() { WriteUpTo(lines_.Count()); }
 
+void TerminalLines::WriteOut(const std::string& text) {
+  // Once a write has failed, the lines after it would only be a report with a hole.
+  if (text.empty() || fault_ != OutputFault::None) return;
+  fault_ = output_.WriteOut(text);
+}
+
 void TerminalLines::WriteUpTo(std::size_t end) {
   std::string text;
-  for (; written_ < end; ++written_) text += lines_.Line(written_) + "\n";
-  // A reader that went away (a closed pipe) ends the program by SIGPIPE, as with any tool.
-  if (!text.empty()) output_.WriteOut(text);
+  for (; written_ < end; ++written_) text += VisibleText(lines_.Line(written_)) + "\n";
+  WriteOut(text);
 }
 
 }  // namespace zrecfix

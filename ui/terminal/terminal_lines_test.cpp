@@ -25,10 +25,12 @@ using testing::Kind;
 // What the lines hand to the program's standard streams, kept for the test to read.
 class RecordedOutput final : public TerminalOutput {
  public:
-  explicit RecordedOutput(bool terminal) : terminal_(terminal) {}
-  bool WriteOut(std::string_view text) override {
+  explicit RecordedOutput(bool terminal, int width = 0) : terminal_(terminal), width_(width) {}
+  OutputFault WriteOut(std::string_view text) override {
+    ++writes_;
+    if (fault_ != OutputFault::None) return fault_;
     out_ += text;
-    return true;
+    return OutputFault::None;
   }
   bool WriteError(std::string_view text) override {
     error_ += text;
@@ -36,14 +38,21 @@ class RecordedOutput final : public TerminalOutput {
   }
   bool ShowsProgress() override { return terminal_; }
   void ShowProgress(std::string_view line) override { progress_.emplace_back(line); }
-  int ProgressWidth() override { return 0; }
+  int ProgressWidth() override { return width_; }
 
   // What has gone to standard output since the last call.
   std::string TakeOut() { return std::exchange(out_, {}); }
   const std::vector<std::string>& progress() const { return progress_; }
+  const std::string& error() const { return error_; }
+  // From now on, standard output takes nothing.
+  void Fail(OutputFault fault) { fault_ = fault; }
+  int writes() const { return writes_; }
 
  private:
   const bool terminal_;
+  const int width_;
+  OutputFault fault_ = OutputFault::None;
+  int writes_ = 0;
   std::string out_, error_;
   std::vector<std::string> progress_;
 };
@@ -93,6 +102,89 @@ TEST(TerminalLines, ShowAFilesProgressApartAndWipeIt) {
     const std::vector<std::string> shown = {base + " 66 %", base + " 100 %", ""};
     EXPECT_EQ(output.progress(), terminal ? shown : std::vector<std::string>{});
   }
+}
+
+// Names that would split or hide their line are made visible, on standard output and in progress.
+TEST(TerminalLines, ShowEveryLineAsOneLine) {
+  RecordedOutput output(true);
+  const std::atomic<bool> stop{false};
+  TerminalLines lines(output, stop);
+  lines.Append("00004-\n10120-120000.zrec…");
+  lines.ShowProgress(37);
+  lines.Replace(0, "00004-\n10120-120000.zrec…ok");
+  lines.Append("\r\r\x1b[2J7-010120-120000.zrec…ok");
+  lines.Finish();
+  EXPECT_EQ(output.TakeOut(),
+            "00004-\\n10120-120000.zrec…ok\n\\r\\r\\x1b[2J7-010120-120000.zrec…ok\n");
+  EXPECT_EQ(output.progress(), std::vector<std::string>{"00004-\\n10120-120000.zrec…"});
+}
+
+// Progress never reaches the terminal's last column, and on a terminal too narrow for it there
+// is none.
+TEST(TerminalLines, CutProgressToTheTerminalsWidth) {
+  const std::string line = "00001-010120-120000.zrec… 37 %";  // 30 columns
+  const struct {
+    int width;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {0, {line, ""}},  // not known: as it is
+      {80, {line, ""}},
+      {31, {line, ""}},
+      {30, {"00001-010120-120000.zrec… 37 ", ""}},
+      {20, {"00001-010120-120000", ""}},
+      {19, {""}},
+      {1, {""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    RecordedOutput output(true, c.width);
+    const std::atomic<bool> stop{false};
+    TerminalLines lines(output, stop);
+    lines.Append(line);
+    lines.ShowProgress(37);
+    lines.ShowProgress(-1);
+    EXPECT_EQ(output.progress(), c.shown);
+  }
+}
+
+// Standard output that takes no more lines stops the command as a stop request does, and
+// nothing more is tried on it.
+TEST(TerminalLines, StopOnceStandardOutputFails) {
+  RecordedOutput output(false);
+  const std::atomic<bool> stop{false};
+  TerminalLines lines(output, stop);
+  lines.Append("a…ok");
+  lines.Append("b…ok");
+  EXPECT_EQ(output.TakeOut(), "a…ok\n");
+  EXPECT_FALSE(lines.StopWanted());
+  output.Fail(OutputFault::ReaderGone);
+  lines.Append("c…ok");
+  EXPECT_TRUE(lines.StopWanted());
+  EXPECT_EQ(lines.output_fault(), OutputFault::ReaderGone);
+  const int writes = output.writes();
+  lines.Append("d…ok");
+  lines.Finish();
+  EXPECT_EQ(output.writes(), writes);
+}
+
+// A file's line goes out once the file has ended, then its notes: details on standard output,
+// the reason on standard error.
+TEST(TerminalLines, WriteAFilesNotesAfterItsLine) {
+  RecordedOutput output(false);
+  const std::atomic<bool> stop{false};
+  std::vector<std::pair<std::string, std::int64_t>> asked;
+  TerminalLines lines(output, stop, [&](const std::string& path, std::int64_t result) {
+    asked.emplace_back(path, result);
+    return FileNotes{{"    detail"}, "/d/a: why\n"};
+  });
+  lines.Append("a…");
+  lines.Replace(0, "a… Нет доступа");
+  lines.FileEnded("/d/a", -1);
+  EXPECT_EQ(output.TakeOut(), "a… Нет доступа\n    detail\n");
+  EXPECT_EQ(output.error(), "zrecfix: /d/a: why\\n\n");
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::int64_t>>{{"/d/a", -1}}));
+  lines.Finish();
+  EXPECT_EQ(output.TakeOut(), "");
 }
 
 }  // namespace

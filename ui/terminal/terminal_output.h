@@ -6,14 +6,25 @@
 
 namespace zrecfix {
 
+// Why standard output took no more text; each entry turns its system's error code into one.
+enum class OutputFault {
+  None,        // all of it was taken
+  ReaderGone,  // the reading end of a pipe was closed (`| head -1`)
+  NoSpace,     // the file or device is full
+  Closed,      // standard output was closed when the program started
+  IoError,     // the device failed
+  Other,
+};
+
 class TerminalOutput {
  public:
   virtual ~TerminalOutput() = default;
 
-  // Writes `text` (UTF-8, whole lines with their line ends) on standard output. False when it
-  // could not all be taken (a closed pipe, a full disk).
-  virtual bool WriteOut(std::string_view text) = 0;
-  // The same on standard error, for the program's notices.
+  // Writes `text` (UTF-8, whole lines with their line ends) on standard output; what kept it from
+  // being taken whole (a closed pipe, a full disk), or None.
+  virtual OutputFault WriteOut(std::string_view text) = 0;
+  // The same on standard error, for the program's notices. False when it was not taken: there is
+  // nowhere left to say so.
   virtual bool WriteError(std::string_view text) = 0;
 
   // Whether progress can be shown: standard error is a terminal.

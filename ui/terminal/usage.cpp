@@ -2,6 +2,7 @@
 
 #include "ui/command/window_texts.h"
 #include "ui/terminal/command_line.h"
+#include "ui/terminal/terminal_texts.h"
 
 namespace zrecfix {
 
@@ -11,7 +12,7 @@ std::optional<std::string> UsageReply(const std::vector<std::string>& arguments)
     case CommandLineReply::Version:
       return version;
     case CommandLineReply::Help:
-      return version + std::string(kUsageText);
+      return version + std::string(kUsageText) + std::string(kTerminalUsageText);
     case CommandLineReply::None:
       break;
   }

@@ -1,6 +1,7 @@
 // The terminal mode's text on a POSIX program's standard descriptors.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -14,20 +15,31 @@ class DescriptorOutput final : public TerminalOutput {
   // `error_fd` is a terminal.
   DescriptorOutput(int out_fd, int error_fd);
 
-  bool WriteOut(std::string_view text) override;
+  OutputFault WriteOut(std::string_view text) override;
   bool WriteError(std::string_view text) override;
   bool ShowsProgress() override { return shows_progress_; }
   // Back to the start of the terminal's line, `line`, and the rest of the line erased.
   void ShowProgress(std::string_view line) override;
-  int ProgressWidth() override { return 0; }
+  // Asked of the terminal each time, as its window may be resized at any moment.
+  int ProgressWidth() override;
+
+  // Whether progress stands on the terminal's line now, so that a notice must begin a line of
+  // its own. Safe to ask in a signal handler.
+  bool ProgressShown() const { return progress_shown_.load(); }
 
  private:
   const int out_fd_;
   const int error_fd_;
   const bool shows_progress_;
+  std::atomic<bool> progress_shown_{false};
+  static_assert(std::atomic<bool>::is_always_lock_free);
 };
 
-// Writes all of `text` to `fd`, again after a signal cut a write short. False on a failure.
-bool WriteAll(int fd, std::string_view text);
+// Writes all of `text` to `fd`, again after a signal cut a write short. 0 on success, else the
+// system's error code (errno).
+int WriteAll(int fd, std::string_view text);
+
+// The fault that the error code `error` of a failed write to standard output stands for.
+OutputFault OutputFaultOf(int error);
 
 }  // namespace zrecfix

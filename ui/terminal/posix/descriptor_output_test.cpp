@@ -4,8 +4,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -47,7 +50,7 @@ class Pipe {
 TEST(DescriptorOutput, WritesEachStreamToItsDescriptor) {
   Pipe out, error;
   DescriptorOutput output(out.write_end(), error.write_end());
-  EXPECT_TRUE(output.WriteOut("00001-010120-120000.zrec…ok\n"));
+  EXPECT_EQ(output.WriteOut("00001-010120-120000.zrec…ok\n"), OutputFault::None);
   EXPECT_TRUE(output.WriteError("zrecfix: остановлено\n"));
   EXPECT_EQ(out.Drain(), "00001-010120-120000.zrec…ok\n");
   EXPECT_EQ(error.Drain(), "zrecfix: остановлено\n");
@@ -63,10 +66,18 @@ TEST(DescriptorOutput, ShowsProgressInPlaceOnATerminal) {
   ASSERT_GE(terminal, 0);
   Pipe out;
   {
+    struct winsize size = {};
+    size.ws_col = 33;
+    size.ws_row = 5;
+    ASSERT_EQ(::ioctl(terminal, TIOCSWINSZ, &size), 0);
     DescriptorOutput output(out.write_end(), terminal);
     EXPECT_TRUE(output.ShowsProgress());
+    EXPECT_EQ(output.ProgressWidth(), 33);
+    EXPECT_FALSE(output.ProgressShown());
     output.ShowProgress("a… 37 %");
+    EXPECT_TRUE(output.ProgressShown());  // a notice now must start a line of its own
     output.ShowProgress("");
+    EXPECT_FALSE(output.ProgressShown());
   }
   std::string shown(64, '\0');
   const ssize_t got = ::read(controller, shown.data(), shown.size());
@@ -75,6 +86,31 @@ TEST(DescriptorOutput, ShowsProgressInPlaceOnATerminal) {
   EXPECT_EQ(shown, "\ra… 37 %\x1b[K\r\x1b[K");
   ::close(terminal);
   ::close(controller);
+}
+
+// Each failure of a write is told by what kept it from being taken.
+TEST(DescriptorOutput, TellsWhyStandardOutputTookNothing) {
+  // The program ignores SIGPIPE so that a gone reader is an error it sees; so does this test.
+  struct sigaction ignore = {}, before = {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &before);
+  Pipe gone, error;
+  gone.CloseReadEnd();
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  const int read_only = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  ASSERT_GE(read_only, 0);
+  EXPECT_EQ(DescriptorOutput(gone.write_end(), error.write_end()).WriteOut("x\n"),
+            OutputFault::ReaderGone);
+  EXPECT_EQ(DescriptorOutput(full, error.write_end()).WriteOut("x\n"), OutputFault::NoSpace);
+  // What a closed standard output is opened as at start.
+  EXPECT_EQ(DescriptorOutput(read_only, error.write_end()).WriteOut("x\n"), OutputFault::Closed);
+  EXPECT_EQ(OutputFaultOf(EIO), OutputFault::IoError);
+  EXPECT_EQ(OutputFaultOf(EINVAL), OutputFault::Other);
+  EXPECT_FALSE(DescriptorOutput(error.write_end(), full).WriteError("x\n"));
+  ::close(full);
+  ::close(read_only);
+  ::sigaction(SIGPIPE, &before, nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The terminal mode's POSIX entry: the standard descriptors and the stop signals.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -14,20 +18,26 @@
 #include "ui/terminal/posix/descriptor_output.h"
 #include "ui/terminal/terminal_command.h"
 #include "ui/terminal/terminal_entry.h"
+#include "ui/terminal/terminal_texts.h"
 
 namespace zrecfix {
 namespace {
 
-// Set by the first stop signal, read by the scan between blocks on the same (only) thread. A
-// lock-free atomic is safe to touch in a signal handler.
-std::atomic<bool> stop_wanted{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// Set by the first stop signal, read by the scan between blocks on the same (only) thread.
+TerminalStop stop;
+// The output whose progress a notice must not run into; set before the signals are caught.
+std::atomic<const DescriptorOutput*> progress_output{nullptr};
+static_assert(std::atomic<const DescriptorOutput*>::is_always_lock_free);
 
 extern "C" void OnStopSignal(int) {
-  if (stop_wanted.exchange(true)) ::_exit(kExitStopped);  // the second: at once
-  // Only async-signal-safe calls here: write(2) of a constant text.
+  // The second: at once, with the bits of the files done so far.
+  if (stop.wanted.exchange(true)) ::_exit(kExitStopped | stop.status.load());
+  // Only async-signal-safe calls here: write(2) of constant texts.
+  [[maybe_unused]] ssize_t ignored = 0;
+  const DescriptorOutput* output = progress_output.load();
+  if (output != nullptr && output->ProgressShown()) ignored = ::write(STDERR_FILENO, "\n", 1);
   const char prefix[] = "zrecfix: ";
-  [[maybe_unused]] ssize_t ignored = ::write(STDERR_FILENO, prefix, sizeof prefix - 1);
+  ignored = ::write(STDERR_FILENO, prefix, sizeof prefix - 1);
   ignored = ::write(STDERR_FILENO, kStoppingNotice.data(), kStoppingNotice.size());
   ignored = ::write(STDERR_FILENO, "\n", 1);
 }
@@ -37,8 +47,45 @@ void CatchStopSignals() {
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;  // a read or write in the pass goes on; the stop comes after it
-  ::sigaction(SIGINT, &action, nullptr);
-  ::sigaction(SIGTERM, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // nohup and the background jobs of a script leave these ignored on purpose.
+    struct sigaction before = {};
+    if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+// Why the entry at `path` did not open as the file pass opens it, looked at again now.
+std::string WhyNotOpened(const std::string& path, bool check_only) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0) {
+    return std::string(errno == ENOENT ? kReasonGone : kReasonCannotOpen);
+  }
+  if (S_ISLNK(info.st_mode)) return std::string(kReasonLink);
+  if (!S_ISREG(info.st_mode)) return std::string(kReasonNotRegular);
+  const int fd = ::open(path.c_str(), (check_only ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_NOCTTY |
+                                          O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    switch (errno) {
+      case EROFS:
+        return std::string(kReasonReadOnlyFileSystem);
+      case EACCES:
+      case EPERM:
+        return std::string(kReasonNoPermission);
+      case ELOOP:
+        return std::string(kReasonLink);
+      default:
+        return std::string(kReasonCannotOpen);
+    }
+  }
+  // The same lock as the pass takes (platform_posix.cpp): held, it is another zrecfix's.
+  int locked = 0;
+  while ((locked = ::flock(fd, (check_only ? LOCK_SH : LOCK_EX) | LOCK_NB)) != 0 &&
+         errno == EINTR) {
+  }
+  const bool held = locked != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held ? std::string(kReasonLocked) : std::string();
 }
 
 // The Linux program's rules (data_folder_rules.h) for one folder argument.
@@ -50,6 +97,11 @@ class RuledTerminalCommand final : public TerminalCommand {
   CommandOutcome Run(ReportLines& lines, bool check_only) override {
     return command_.Run(lines, check_only);
   }
+  std::string Folder() const override {
+    std::string folder = command_.LastChoice().folder;
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+  }
 
  private:
   RuledCommand command_;
@@ -57,17 +109,40 @@ class RuledTerminalCommand final : public TerminalCommand {
 
 }  // namespace
 
+void PrepareStandardStreams() {
+  // A program started with a standard descriptor closed (`2>&-`, some cron and service
+  // wrappers) would get that number for the next file it opens: a data file would become
+  // standard error, and a notice would be written over its records. The null device takes the
+  // number instead, opened so that writes to it fail as they would on the closed descriptor,
+  // and what the program writes there is still known to be lost.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int null_fd = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    // The lower numbers are open by now, so the null device takes this one.
+    if (null_fd != fd) ::_exit(kExitNotChecked);
+  }
+  // A reader that went away (`| head -1`) is then a failed write, which the program reports and
+  // stops at, instead of a kill in the middle of a repair.
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
 int RunInTerminal(const CommandLine& command_line, int argc, const char* const* argv) {
   if (IsUsageError(command_line)) return kExitUsageError;
+  DescriptorOutput output(STDOUT_FILENO, STDERR_FILENO);
+  progress_output.store(&output);
   CatchStopSignals();
   const char* argv0 = argc > 0 ? argv[0] : nullptr;
-  const TerminalCommandFor command_for = [argv0](const std::optional<std::string>& folder) {
-    std::vector<std::string> arguments;
-    if (folder) arguments.push_back(*folder);
-    return std::make_unique<RuledTerminalCommand>(PlacesOfThisProgram(arguments, argv0));
-  };
-  DescriptorOutput output(STDOUT_FILENO, STDERR_FILENO);
-  return RunTerminalCommand(command_line, command_for, output, stop_wanted);
+  const bool check_only = command_line.mode == ProgramMode::Check;
+  const TerminalEntry entry{
+      output, stop,
+      [argv0](const std::optional<std::string>& folder) {
+        std::vector<std::string> arguments;
+        if (folder) arguments.push_back(*folder);
+        return std::make_unique<RuledTerminalCommand>(PlacesOfThisProgram(arguments, argv0));
+      },
+      [check_only](const std::string& path) { return WhyNotOpened(path, check_only); },
+      platform::NativeFileSystem()};
+  return RunTerminalCommand(command_line, entry);
 }
 
 }  // namespace zrecfix

@@ -20,6 +20,7 @@
 int wmain(int argc, wchar_t** argv) {
   // First of all, before any file or drive is touched.
   zrecfix::win32::KeepSystemErrorBoxesAway();
+  zrecfix::PrepareStandardStreams();
 
   // The program works in UTF-8 throughout; the system hands the command line over in UTF-16.
   std::vector<std::string> utf8(static_cast<std::size_t>(argc > 0 ? argc : 0));
@@ -33,7 +34,7 @@ int wmain(int argc, wchar_t** argv) {
   zrecfix::win32::ConsoleOutput output(::GetStdHandle(STD_OUTPUT_HANDLE),
                                        ::GetStdHandle(STD_ERROR_HANDLE));
   if (const std::optional<std::string> reply = zrecfix::ConsoleUsageReply(arguments)) {
-    return output.WriteOut(*reply) ? 0 : zrecfix::kExitNotChecked;
+    return output.WriteOut(*reply) == zrecfix::OutputFault::None ? 0 : zrecfix::kExitNotChecked;
   }
   const zrecfix::CommandLine command_line = zrecfix::ParseCommandLine(arguments);
   const bool no_mode = !zrecfix::WantsTerminal(command_line);

@@ -12,24 +12,33 @@ namespace {
 // for more than its buffer holds at once.
 constexpr std::size_t kChunk = 16 * 1024;
 
-bool WriteBytes(HANDLE handle, std::string_view bytes) {
+// The error of the call that just failed; a write that took nothing without saying why counts
+// as a device error.
+DWORD LastError() {
+  const DWORD error = ::GetLastError();
+  return error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error;
+}
+
+DWORD WriteBytes(HANDLE handle, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD size = static_cast<DWORD>(std::min(bytes.size(), kChunk));
     DWORD done = 0;
-    if (!::WriteFile(handle, bytes.data(), size, &done, nullptr) || done == 0) return false;
+    if (!::WriteFile(handle, bytes.data(), size, &done, nullptr) || done == 0) return LastError();
     bytes.remove_prefix(done);
   }
-  return true;
+  return ERROR_SUCCESS;
 }
 
-bool WriteWide(HANDLE handle, std::wstring_view text) {
+DWORD WriteWide(HANDLE handle, std::wstring_view text) {
   while (!text.empty()) {
     const DWORD size = static_cast<DWORD>(std::min(text.size(), kChunk));
     DWORD done = 0;
-    if (!::WriteConsoleW(handle, text.data(), size, &done, nullptr) || done == 0) return false;
+    if (!::WriteConsoleW(handle, text.data(), size, &done, nullptr) || done == 0) {
+      return LastError();
+    }
     text.remove_prefix(done);
   }
-  return true;
+  return ERROR_SUCCESS;
 }
 
 bool Usable(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
@@ -41,8 +50,8 @@ bool IsConsole(HANDLE handle) {
   return Usable(handle) && ::GetConsoleMode(handle, &mode) != 0;
 }
 
-bool WriteText(HANDLE handle, bool console, std::string_view text) {
-  if (!Usable(handle)) return text.empty();
+DWORD WriteText(HANDLE handle, bool console, std::string_view text) {
+  if (!Usable(handle)) return text.empty() ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
   if (console) return WriteWide(handle, platform::Widen(text));
   std::string bytes;
   bytes.reserve(text.size() + text.size() / 16);
@@ -53,23 +62,48 @@ bool WriteText(HANDLE handle, bool console, std::string_view text) {
   return WriteBytes(handle, bytes);
 }
 
+OutputFault OutputFaultOf(DWORD error) {
+  switch (error) {
+    case ERROR_SUCCESS:
+      return OutputFault::None;
+    case ERROR_NO_DATA:  // a pipe being closed
+    case ERROR_BROKEN_PIPE:
+      return OutputFault::ReaderGone;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE:
+      return OutputFault::NoSpace;
+    case ERROR_INVALID_HANDLE:
+      return OutputFault::Closed;
+    case ERROR_WRITE_FAULT:
+    case ERROR_GEN_FAILURE:
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+    case ERROR_DEVICE_NOT_CONNECTED:
+      return OutputFault::IoError;
+    default:
+      return OutputFault::Other;
+  }
+}
+
 ConsoleOutput::ConsoleOutput(HANDLE out, HANDLE error)
     : out_(out),
       error_(error),
       out_is_console_(IsConsole(out)),
       error_is_console_(IsConsole(error)) {}
 
-bool ConsoleOutput::WriteOut(std::string_view text) {
-  return WriteText(out_, out_is_console_, text);
+OutputFault ConsoleOutput::WriteOut(std::string_view text) {
+  return OutputFaultOf(WriteText(out_, out_is_console_, text));
 }
 
 bool ConsoleOutput::WriteError(std::string_view text) {
-  return WriteText(error_, error_is_console_, text);
+  return WriteText(error_, error_is_console_, text) == ERROR_SUCCESS;
 }
 
 void ConsoleOutput::ShowProgress(std::string_view line) {
   // A console of Windows 7 knows no escape sequences: the row is rewritten through the
   // console's own calls instead.
+  progress_shown_.store(!line.empty());
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!::GetConsoleScreenBufferInfo(error_, &info)) return;
   COORD row_start{0, info.dwCursorPosition.Y};

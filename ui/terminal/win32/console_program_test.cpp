@@ -12,6 +12,7 @@
 #include "scan/report_texts.h"
 #include "testing/records.h"
 #include "ui/command/window_texts.h"
+#include "ui/terminal/terminal_texts.h"
 #include "ui/terminal/win32/testing/console_child.h"
 #include "ui/win32/testing/automation/driven_program.h"
 #include "ui/win32/testing/automation/program_folder.h"
@@ -58,6 +59,7 @@ struct FolderCase {
   std::function<void(const ProgramFolder&)> arrange;
   DWORD check_status, correct_status;  // of the terminal mode
   bool has_data_folder;                // a Data folder to name on the command line
+  const char* not_a_file = nullptr;    // an entry of Data whose reason standard error tells
 };
 
 void MixedFolder(const ProgramFolder& folder) {
@@ -81,7 +83,7 @@ const std::vector<FolderCase>& FolderCases() {
        },
        0, 0, true},
       {"damage, a file that cannot be opened and names turned away", MixedFolder, 4 | 8, 1 | 8,
-       true},
+       true, "00005-010124-120000.zrec"},
       {"a data folder in small letters",
        [](const ProgramFolder& f) {
          std::filesystem::create_directory(f.folder() / "data");
@@ -121,7 +123,13 @@ TEST(ConsoleProgram, GivesTheWindowsLinesAndTheTerminalStatusOverEachFolder) {
     const ConsoleRun correct = RunRedirected(console, {"--correct"});
     EXPECT_EQ(correct.status, c.correct_status);
     EXPECT_EQ(Sorted(CrlfLines(correct.out)), Sorted(window[1]));
-    EXPECT_EQ(correct.err, "");
+    // Standard error is no console: no summary, only why a file could not be opened.
+    const std::string reason = c.not_a_file == nullptr
+                                   ? std::string()
+                                   : "zrecfix: " + testing::Utf8(beside.data() / c.not_a_file) +
+                                         ": " + std::string(kReasonNotRegular) + "\r\n";
+    EXPECT_EQ(check.err, reason);
+    EXPECT_EQ(correct.err, reason);
 
     // The Data folder named, from another working folder.
     if (!c.has_data_folder) continue;
@@ -190,10 +198,43 @@ TEST(ConsoleProgram, WritesTheSameTextOnAConsoleWhateverItsCodePage) {
   ::SetConsoleOutputCP(437);
   const ConsoleRun shown = own.Run(console, {"--check"});
   EXPECT_EQ(shown.status, 4u | 8u);
-  std::vector<std::string> rows = CrlfLines(redirected.out);
+  // The report's rows, then standard error's: why the entry could not be opened, and on a
+  // console the summary.
   std::string expected;
-  for (const std::string& row : rows) expected += row + "\n";
-  EXPECT_EQ(shown.out, expected);
+  for (const std::string& row : CrlfLines(redirected.out)) expected += row + "\n";
+  expected += "zrecfix: " + testing::Utf8(folder.data() / "00005-010124-120000.zrec") + ": " +
+              std::string(kReasonNotRegular) + "\n";
+  EXPECT_EQ(shown.out.substr(0, expected.size()), expected);
+  EXPECT_NE(shown.out.find(std::string(kSummaryFiles), expected.size()), std::string::npos)
+      << shown.out;
+}
+
+TEST(ConsoleProgram, ChecksEveryNamedFolderInTurnUnderAHeadingEach) {
+  ProgramFolder folder;
+  folder.WriteDataFile("00001-010124-120000.zrec", testing::MakeFile(Kinds(1, 2, 0)));
+  const std::filesystem::path console = folder.CopyConsoleProgram();
+  const std::string data = testing::Utf8(folder.data());
+  const std::string missing = testing::Utf8(folder.folder() / "nowhere");
+  const ConsoleRun run = RunRedirected(console, {"--check", data, missing});
+  EXPECT_EQ(run.status, 4u | 8u);
+  EXPECT_EQ(run.out, "==> " + data + " <==\r\n00001-010124-120000.zrec" + std::string(kEllipsis) +
+                         OutcomeText(2) + "\r\n\r\n==> " + missing + " <==\r\n" +
+                         std::string(kNoDataFolder) + "\r\n");
+  EXPECT_EQ(RunRedirected(console, {"--check", ""}).status, 16u);
+}
+
+TEST(ConsoleProgram, StopsAndSaysSoWhenItsOutputIsTakenNoMore) {
+  ProgramFolder folder;
+  for (int i = 1; i <= 3; ++i) {
+    folder.WriteDataFile("0000" + std::to_string(i) + "-010124-120000.zrec",
+                         testing::MakeFile(Kinds(1, 1, 0)));
+  }
+  const std::filesystem::path console = folder.CopyConsoleProgram();
+  const ConsoleRun run = RunIntoClosedPipe(console, {"--check"});
+  EXPECT_TRUE(run.status & 8u) << run.status;
+  EXPECT_NE(run.err.find(std::string(kOutputFailedNotice) + std::string(kOutputReaderGone)),
+            std::string::npos)
+      << run.err;
 }
 
 TEST(ConsoleProgram, AsksForAModeAndAnswersHelpAndVersion) {

@@ -122,6 +122,29 @@ ConsoleRun RunRedirected(const std::filesystem::path& program,
   return RedirectedChild(program, arguments).Finish();
 }
 
+ConsoleRun RunIntoClosedPipe(const std::filesystem::path& program,
+                             const std::vector<std::string>& arguments) {
+  testing::TempFolder folder;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE read_end = nullptr, write_end = nullptr;
+  if (!::CreatePipe(&read_end, &write_end, &inherit, 0)) throw std::runtime_error("no pipe");
+  ::CloseHandle(read_end);
+  HANDLE in = Inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
+  HANDLE err = Inheritable((folder.path() / "err").wstring(), GENERIC_WRITE, CREATE_ALWAYS);
+  PROCESS_INFORMATION process{};
+  try {
+    process = Start(program, arguments, in, write_end, err);
+  } catch (...) {
+    ::CloseHandle(in), ::CloseHandle(write_end), ::CloseHandle(err);
+    throw;
+  }
+  ::CloseHandle(in), ::CloseHandle(write_end), ::CloseHandle(err);
+  ConsoleRun run;
+  run.status = Await(process);
+  run.err = ReadFileBytes(folder.path() / "err");
+  return run;
+}
+
 OwnConsole::OwnConsole() {
   ::FreeConsole();
   if (!::AllocConsole()) return;

@@ -45,6 +45,11 @@ class RedirectedChild {
 ConsoleRun RunRedirected(const std::filesystem::path& program,
                          const std::vector<std::string>& arguments);
 
+// Starts `program` with `arguments`, its standard output a pipe whose reading end is already
+// closed (as `| more` that has quit), its standard error into a file, and waits; `out` is empty.
+ConsoleRun RunIntoClosedPipe(const std::filesystem::path& program,
+                             const std::vector<std::string>& arguments);
+
 // A console of the test process's own, replacing any it had. Under Wine a process started
 // without a terminal has none that can take control events, and AllocConsole fails until the
 // one it has is freed.

@@ -1,0 +1,218 @@
+// The real program's terminal mode as scripts meet it, with no display at all: output that
+// cannot be written, several folders, names that hold line ends, why a file failed, -v, and the
+// window asked for where there is no display.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "scan/report_texts.h"
+#include "testing/child_process_posix.h"
+#include "testing/records.h"
+#include "testing/temp_folder.h"
+#include "ui/terminal/terminal_texts.h"
+
+namespace zrecfix {
+namespace {
+
+using testing::Kind;
+using testing::PipedProcess;
+using testing::ProgramRun;
+using testing::TempFolder;
+
+const std::string kA = "00001-010120-120000.zrec";
+const std::string kProgram = ZRECFIX_PROGRAM;
+
+// The programs started with no display to reach, as over SSH or from cron.
+class ScriptRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+      if (const char* value = std::getenv(name)) saved_[name] = value;
+      ::unsetenv(name);
+    }
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) ::setenv(name.c_str(), value.c_str(), 1);
+  }
+
+  // The shell command `command`, run as a script runs it.
+  static ProgramRun Shell(const std::string& command,
+                          const std::vector<std::string>& environment = {}) {
+    PipedProcess shell({"sh", "-c", command}, environment);
+    return shell.Finish();
+  }
+
+ private:
+  std::map<std::string, std::string> saved_;
+};
+
+int ExitStatus(const ProgramRun& run) {
+  return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string Said(std::string_view text) { return "zrecfix: " + std::string(text) + "\n"; }
+
+// Standard output that takes no line is a failure the status and standard error tell, never a
+// silent "all ok" and never a kill by SIGPIPE.
+TEST_F(ScriptRunTest, OutputThatCannotBeWrittenIsAnError) {
+  TempFolder stick;
+  std::filesystem::create_directory(stick.path() / "Data");
+  stick.Write("Data/" + kA, testing::MakeFile({Kind::Good}));
+  stick.Write("Data/00002-010120-120000.zrec", testing::MakeFile({Kind::Damaged}));
+  const std::string failed = std::string(kOutputFailedNotice);
+  const struct {
+    const char* name;
+    std::string command;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"a full device",
+       "exec " + Quoted(kProgram) + " --check " + Quoted(stick.FolderPath()) + " >/dev/full", 8,
+       Said(failed + std::string(kOutputNoSpace))},
+      {"--help on a full device", "exec " + Quoted(kProgram) + " --help >/dev/full", 8, ""},
+      {"--version on a closed output", "exec " + Quoted(kProgram) + " --version >&-", 8, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = Shell(c.command);
+    EXPECT_EQ(ExitStatus(run), c.status);
+    EXPECT_EQ(run.err, c.err);
+  }
+
+  // A pipe closed at the read end: the program's write meets EPIPE, as when head has gone.
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+  ::close(ends[0]);
+  const std::string err_file = stick.PathTo("err");
+  testing::ChildProcess program({"sh", "-c",
+                                 "exec " + Quoted(kProgram) + " --correct " +
+                                     Quoted(stick.FolderPath()) + " 2>" + Quoted(err_file)},
+                                {}, SIGKILL, -1, false, {{ends[1], STDOUT_FILENO}});
+  ::close(ends[1]);
+  const int status = program.Wait();
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << status;
+  // The second file, begun before the first line failed, is repaired as a stop lets it be.
+  EXPECT_EQ(WEXITSTATUS(status) & 8, 8);
+  const testing::Bytes err = testing::ReadAll(err_file);
+  EXPECT_EQ(std::string(err.begin(), err.end()), Said(failed + std::string(kOutputReaderGone)));
+}
+
+TEST_F(ScriptRunTest, EveryFolderIsCheckedUnderItsHeading) {
+  TempFolder root;
+  std::filesystem::create_directories(root.path() / "one" / "Data");
+  std::filesystem::create_directories(root.path() / "two" / "Data");
+  root.Write("one/Data/" + kA, testing::MakeFile({Kind::Damaged, Kind::Damaged}));
+  root.Write("two/Data/" + kA, testing::MakeFile({Kind::Good}));
+  const std::string one = root.PathTo("one"), two = root.PathTo("two"), gone = root.PathTo("gone");
+  const ProgramRun run = Shell("exec " + Quoted(kProgram) + " --check " + Quoted(one) + " " +
+                               Quoted(two) + " " + Quoted(gone));
+  EXPECT_EQ(run.out, "==> " + one + " <==\n" + kA + "… 2 ошибки\n\n==> " + two + " <==\n" + kA +
+                         "…ok\n\n==> " + gone + " <==\nНет Data-папки\n");
+  EXPECT_EQ(run.err, "zrecfix: нет такой папки: " + gone + "\n");
+  EXPECT_EQ(ExitStatus(run), 4 | 8);  // the damage of the first, the missing third
+
+  // One folder has no heading.
+  const ProgramRun alone = Shell("exec " + Quoted(kProgram) + " --check " + Quoted(two));
+  EXPECT_EQ(alone.out, kA + "…ok\n");
+  EXPECT_EQ(ExitStatus(alone), 0);
+}
+
+// A name that passes the name test may hold line ends between its digit groups; its line stays
+// one line, and the data file is still checked and repaired.
+TEST_F(ScriptRunTest, ANameThatHoldsLineEndsStaysOnOneLine) {
+  TempFolder stick;
+  std::filesystem::create_directory(stick.path() / "Data");
+  const std::string newline = "00004-\n10120-120000.zrec", returns = "\r\r\r\r7-010120-120000.zrec";
+  stick.Write("Data/" + newline, testing::MakeFile({Kind::Damaged}));
+  stick.Write("Data/" + returns, testing::MakeFile({Kind::Good}));
+  const ProgramRun run =
+      Shell("exec " + Quoted(kProgram) + " --correct " + Quoted(stick.FolderPath()));
+  const std::string a = "00004-\\n10120-120000.zrec… 1 ошибка\n",
+                    b = "\\r\\r\\r\\r7-010120-120000.zrec…ok\n";
+  EXPECT_TRUE(run.out == a + b || run.out == b + a) << run.out;
+  EXPECT_EQ(ExitStatus(run), 1);
+  EXPECT_TRUE(testing::ReadAll(stick.PathTo("Data/" + newline)) ==
+              testing::RepairedFile({Kind::Damaged}));
+}
+
+// What the record rule leaves alone is told on indented lines, and a summary closes on standard
+// error; the status stays the rule's.
+TEST_F(ScriptRunTest, VerboseTellsWhatTheRuleLeavesAlone) {
+  TempFolder stick;
+  std::filesystem::create_directory(stick.path() / "Data");
+  testing::Bytes bytes =
+      testing::MakeFile({Kind::Good, Kind::Unmatched, Kind::Good, Kind::Unmatched});
+  bytes.resize(bytes.size() + 9, 0);
+  stick.Write("Data/" + kA, bytes);
+  const ProgramRun run =
+      Shell("exec " + Quoted(kProgram) + " -v --check " + Quoted(stick.FolderPath()));
+  EXPECT_EQ(run.out, kA + "…ok\n    " + std::string(kDetailOtherDamage) + "2; " +
+                         std::string(kDetailFirstRecords) + "1, 3\n    " +
+                         std::string(kDetailTailBytes) + "9\n");
+  const std::string summary = "zrecfix: " + stick.PathTo("Data") + ": файлов 1, ok 1, " +
+                              "с повреждёнными записями 0, с ошибками 0, ";
+  EXPECT_EQ(run.err.substr(0, summary.size()), summary) << run.err;
+  const std::string seconds = " с\n";
+  ASSERT_GT(run.err.size(), summary.size() + seconds.size());
+  EXPECT_EQ(run.err.substr(run.err.size() - seconds.size()), seconds);
+  EXPECT_EQ(ExitStatus(run), 0);
+}
+
+// " Нет доступа" on a read-only mount says why on standard error. The mount is the test's own,
+// in a mount namespace of its own (unshare); where the system gives none, the case is skipped.
+TEST_F(ScriptRunTest, AFileThatCannotBeOpenedSaysWhy) {
+  TempFolder stick;
+  std::filesystem::create_directory(stick.path() / "Data");
+  stick.Write("Data/" + kA, testing::MakeFile({Kind::Damaged}));
+  const std::string data = stick.PathTo("Data");
+  const ProgramRun run =
+      Shell("unshare -rm sh -c " +
+            Quoted("mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" "
+                   "&& exec \"$1\" --correct \"$0\"") +
+            " " + Quoted(data) + " " + Quoted(kProgram));
+  if (run.out.empty()) GTEST_SKIP() << "no mount namespace here: " << run.err;
+  EXPECT_EQ(run.out, kA + "…" + std::string(kOutcomeNoAccess) + "\n");
+  EXPECT_EQ(run.err, Said(data + "/" + kA + ": " + std::string(kReasonReadOnlyFileSystem)));
+  EXPECT_EQ(ExitStatus(run), 8);
+}
+
+// Asked for the window where none can open, the program says what to run instead and fails, so
+// that a mistyped option is never a silent success.
+TEST_F(ScriptRunTest, NoDisplayIsNoSuccess) {
+  TempFolder stick;
+  std::filesystem::create_directory(stick.path() / "Data");
+  const std::string no_display = Said(kNoDisplayError);
+  const struct {
+    const char* name;
+    std::string command;
+    std::string err;
+  } cases[] = {
+      {"no display named", "exec " + Quoted(kProgram) + " " + Quoted(stick.FolderPath()),
+       no_display},
+      {"a mistyped option", "exec " + Quoted(kProgram) + " --chek " + Quoted(stick.FolderPath()),
+       "zrecfix: неизвестный параметр не учитывается: --chek\n" + no_display},
+      // A display that cannot be reached: Qt gives up, and the program says so in its words.
+      {"a display that does not answer",
+       "DISPLAY=unix:" + Quoted(stick.PathTo("no-such-socket")) + " exec " + Quoted(kProgram),
+       no_display},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = Shell(c.command);
+    EXPECT_EQ(ExitStatus(run), 8);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+}  // namespace
+}  // namespace zrecfix

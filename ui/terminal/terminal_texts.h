@@ -1,0 +1,81 @@
+// The terminal mode's own texts, in UTF-8, each written after "zrecfix: " where it is a notice
+// on standard error.
+#pragma once
+
+#include <string_view>
+
+namespace zrecfix {
+
+inline constexpr std::string_view kEmptyFolderError = "пустое имя папки в командной строке";
+
+// Standard output took no more lines: the command stops as at Ctrl-C, and this says why.
+inline constexpr std::string_view kOutputFailedNotice =
+    "стандартный вывод не принимает строки, работа остановлена: ";
+inline constexpr std::string_view kOutputReaderGone = "читающая сторона канала закрыта";
+inline constexpr std::string_view kOutputNoSpace = "нет места на устройстве";
+inline constexpr std::string_view kOutputClosed = "стандартный вывод закрыт";
+inline constexpr std::string_view kOutputIoError = "ошибка ввода-вывода";
+inline constexpr std::string_view kOutputOtherError = "системная ошибка";
+
+// A stop that fell between two files: how many data files were not reached, after this.
+inline constexpr std::string_view kStoppedBetweenFilesNotice = "остановлено; не проверено файлов: ";
+// A stop before the last of several folders: how many were not begun, after this.
+inline constexpr std::string_view kFoldersNotReachedNotice = "не проверено папок: ";
+
+// Without a display the window cannot open; a script that meant the terminal mode learns how.
+inline constexpr std::string_view kNoDisplayError =
+    "нет дисплея, окно не открыть; без окна: zrecfix --check ПАПКА или zrecfix --correct ПАПКА";
+
+// Why a file's line ends in an error, after the file's path and ": ".
+inline constexpr std::string_view kReasonReadOnlyFileSystem = "файловая система только для чтения";
+inline constexpr std::string_view kReasonNoPermission = "нет прав на доступ к файлу";
+inline constexpr std::string_view kReasonLink = "это символьная ссылка, а не файл";
+inline constexpr std::string_view kReasonNotRegular = "это не обычный файл";
+inline constexpr std::string_view kReasonLocked = "файл занят другой программой zrecfix";
+inline constexpr std::string_view kReasonGone = "файла больше нет";
+inline constexpr std::string_view kReasonCannotOpen = "файл не открывается";
+inline constexpr std::string_view kReasonRead =
+    "ошибка ввода-вывода при чтении или файл укорочен во время проверки";
+inline constexpr std::string_view kReasonWrite =
+    "исправление не записано на устройство или устройство не вернуло его при проверке";
+
+// -v: what the record rule leaves alone in a file, on indented lines after its line.
+inline constexpr std::string_view kDetailIndent = "    ";
+inline constexpr std::string_view kDetailOtherDamage =
+    "записей с другим повреждением контрольного байта (не исправляются): ";
+inline constexpr std::string_view kDetailFirstRecords = "первые номера записей: ";
+inline constexpr std::string_view kDetailTailBytes = "байт после последней целой записи: ";
+inline constexpr std::string_view kDetailTooShort = "файл короче одной записи (16 байт)";
+
+// The closing summary on standard error: the folder, then these each before its count, and the
+// seconds.
+inline constexpr std::string_view kSummaryFiles = ": файлов ";
+inline constexpr std::string_view kSummaryOk = ", ok ";
+inline constexpr std::string_view kSummaryDamaged = ", с повреждёнными записями ";
+inline constexpr std::string_view kSummaryErrors = ", с ошибками ";
+inline constexpr std::string_view kSummarySeconds = " с";
+
+// The terminal mode's part of the answer to --help, after the rest.
+inline constexpr std::string_view kTerminalUsageText =
+    "\n"
+    "В режиме терминала (--check, --correct):\n"
+    "  -v, --verbose  после строки файла — строки с отступом: записи с другим\n"
+    "                 повреждением (их число и первые номера), байты после\n"
+    "                 последней целой записи, файл короче одной записи; в конце —\n"
+    "                 итог в стандартном потоке ошибок (без -v итог выводится,\n"
+    "                 только если это терминал). Код выхода от -v не меняется:\n"
+    "                 «ok» значит «нет записей с известным повреждением», а не\n"
+    "                 «файл цел».\n"
+    "Проверяется каждая указанная ПАПКА, по порядку; если их несколько, строкам\n"
+    "каждой предшествует строка «==> ПАПКА <==», а код выхода складывается по\n"
+    "всем папкам. Пустое имя папки — ошибка командной строки (16).\n"
+    "Управляющие байты в именах файлов выводятся видимо (\\n, \\r, \\t, \\x1b…),\n"
+    "байты не в UTF-8 — как \\xNN: одна строка на файл всегда.\n"
+    "Почему файл не открылся, не прочитан или не записан, сказано в стандартном\n"
+    "потоке ошибок. Если стандартный вывод не принимает строк (канал закрыт,\n"
+    "нет места), работа останавливается, как по Ctrl-C, с кодом 8. SIGHUP\n"
+    "(обрыв SSH, закрытое окно терминала) и SIGTERM останавливают, как Ctrl-C;\n"
+    "сигнал, который запустивший оставил игнорируемым (nohup), так и остаётся.\n"
+    "Без дисплея окно не открывается: программа говорит об этом и выходит с кодом 8.\n";
+
+}  // namespace zrecfix
