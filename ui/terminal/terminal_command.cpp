@@ -128,6 +128,7 @@ int RunTerminalCommand(const CommandLine& command_line, const TerminalEntry& ent
       if (!lines.StopWanted()) continue;
       if (const std::size_t left = folders.size() - i - 1; left > 0) {
         SayOnStandardError(output, std::string(kFoldersNotReachedNotice) + std::to_string(left));
+        status |= kExitStopped;  // a stop between folders is still work not done
       }
       break;
     }

@@ -1,0 +1,155 @@
+// The terminal front end over real folders, with the entry's parts stood in for: headings over
+// several folders, the status added up, the summary, a failed output, and why a file failed.
+#include "ui/terminal/terminal_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testing/records.h"
+#include "testing/temp_folder.h"
+#include "ui/terminal/exit_status.h"
+#include "ui/terminal/terminal_texts.h"
+
+namespace zrecfix {
+namespace {
+
+using testing::Kind;
+
+// Standard output and error kept for the test; standard output fails from `fail_after` writes on.
+class KeptOutput final : public TerminalOutput {
+ public:
+  explicit KeptOutput(bool terminal = false, int fail_after = -1)
+      : terminal_(terminal), fail_after_(fail_after) {}
+  OutputFault WriteOut(std::string_view text) override {
+    if (fail_after_ >= 0 && writes_++ >= fail_after_) return OutputFault::NoSpace;
+    out += text;
+    return OutputFault::None;
+  }
+  bool WriteError(std::string_view text) override {
+    err += text;
+    return true;
+  }
+  bool ShowsProgress() override { return terminal_; }
+  void ShowProgress(std::string_view) override {}
+  int ProgressWidth() override { return 0; }
+
+  std::string out, err;
+
+ private:
+  const bool terminal_;
+  const int fail_after_;
+  int writes_ = 0;
+};
+
+// A folder argument taken as the folder itself, on the system's own files.
+class FolderCommand final : public TerminalCommand {
+ public:
+  explicit FolderCommand(std::string folder) : folder_(std::move(folder)) {}
+  std::string MissingFolderMessage() override { return {}; }
+  CommandOutcome Run(ReportLines& lines, bool check_only) override {
+    lines.Clear();
+    return ScanDataFolder(platform::NativeFileSystem(), folder_, lines, check_only);
+  }
+  std::string Folder() const override { return folder_; }
+
+ private:
+  std::string folder_;
+};
+
+int RunTerminal(const std::vector<std::string>& arguments, TerminalOutput& output,
+                OpenFailureReason reason = {}) {
+  TerminalStop stop;
+  const TerminalEntry entry{output, stop,
+                            [](const std::optional<std::string>& folder) {
+                              return std::make_unique<FolderCommand>(folder.value_or(""));
+                            },
+                            std::move(reason), platform::NativeFileSystem()};
+  return RunTerminalCommand(ParseCommandLine(arguments), entry);
+}
+
+class TerminalCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    one_ = root_.PathTo("one") + platform::PathSeparator();
+    two_ = root_.PathTo("two") + platform::PathSeparator();
+    std::filesystem::create_directory(root_.path() / "one");
+    std::filesystem::create_directory(root_.path() / "two");
+    root_.Write("one/" + kName, testing::MakeFile({Kind::Damaged}));
+    root_.Write("two/" + kName, testing::MakeFile({Kind::Good, Kind::Unmatched}));
+  }
+
+  const std::string kName = "00001-010120-120000.zrec";
+  testing::TempFolder root_;
+  std::string one_, two_;
+};
+
+TEST_F(TerminalCommandTest, ChecksEveryFolderUnderItsHeading) {
+  KeptOutput output;
+  EXPECT_EQ(RunTerminal({"--check", one_, two_}, output), kExitDamagedLeft);
+  EXPECT_EQ(output.out, "==> " + one_ + " <==\n" + kName + "… 1 ошибка\n\n==> " + two_ + " <==\n" +
+                            kName + "…ok\n");
+  EXPECT_EQ(output.err, "");  // no terminal, no -v: no summary
+
+  KeptOutput alone;
+  EXPECT_EQ(RunTerminal({"--correct", two_}, alone), kExitAllOk);
+  EXPECT_EQ(alone.out, kName + "…ok\n");
+}
+
+TEST_F(TerminalCommandTest, VerboseTellsDetailsAndSumsUpEachFolder) {
+  KeptOutput output;
+  EXPECT_EQ(RunTerminal({"--check", "-v", two_}, output), kExitAllOk);
+  EXPECT_EQ(output.out, kName + "…ok\n    " + std::string(kDetailOtherDamage) + "1; " +
+                            std::string(kDetailFirstRecords) + "1\n");
+  const std::string summary =
+      "zrecfix: " + two_ + ": файлов 1, ok 1, с повреждёнными записями 0, " + "с ошибками 0, ";
+  EXPECT_EQ(output.err.substr(0, summary.size()), summary);
+
+  // On a terminal the summary comes without -v, the details do not.
+  KeptOutput terminal(true);
+  RunTerminal({"--check", two_}, terminal);
+  EXPECT_EQ(terminal.out, kName + "…ok\n");
+  EXPECT_EQ(terminal.err.substr(0, summary.size()), summary);
+}
+
+// Lines that cannot be written stop the work: the status says so, the stop bit does not (nobody
+// asked for a stop), and what is left undone is never begun.
+TEST_F(TerminalCommandTest, OutputThatFailsStopsTheWork) {
+  // The heading goes out; the first file's line, after its repair, does not.
+  KeptOutput output(false, 1);
+  EXPECT_EQ(RunTerminal({"--correct", one_, two_}, output), kExitRepaired | kExitNotChecked);
+  EXPECT_EQ(output.out, "==> " + one_ + " <==\n");
+  EXPECT_EQ(output.err, "zrecfix: " + std::string(kOutputFailedNotice) +
+                            std::string(kOutputNoSpace) +
+                            "\nzrecfix: " + std::string(kFoldersNotReachedNotice) + "1\n");
+  // The second folder was not begun.
+  EXPECT_TRUE(testing::ReadAll(one_ + kName) == testing::RepairedFile({Kind::Damaged}));
+  EXPECT_TRUE(testing::ReadAll(two_ + kName) == testing::MakeFile({Kind::Good, Kind::Unmatched}));
+}
+
+// A file that cannot be opened (a folder under a data file's name) is told of on standard error,
+// in the entry's words where it has them.
+TEST_F(TerminalCommandTest, SaysWhyAFileFailed) {
+  std::filesystem::create_directory(root_.path() / "two" / "00002-010120-120000.zrec");
+  const std::string failed = two_ + "00002-010120-120000.zrec";
+  KeptOutput told;
+  EXPECT_EQ(RunTerminal({"--check", two_}, told, [](const std::string&) { return "причина"; }),
+            kExitNotChecked);
+  EXPECT_EQ(told.err, "zrecfix: " + failed + ": причина\n");
+  KeptOutput untold;
+  RunTerminal({"--check", two_}, untold, [](const std::string&) { return std::string(); });
+  EXPECT_EQ(untold.err, "zrecfix: " + failed + ": " + std::string(kReasonCannotOpen) + "\n");
+}
+
+TEST_F(TerminalCommandTest, AnEmptyFolderArgumentIsAUsageError) {
+  KeptOutput output;
+  EXPECT_EQ(RunTerminal({"--check", one_, ""}, output), kExitUsageError);
+  EXPECT_EQ(output.out, "");
+}
+
+}  // namespace
+}  // namespace zrecfix
