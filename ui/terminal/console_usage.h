@@ -36,6 +36,11 @@ inline constexpr std::string_view kFoldersFirst = "Проверяется каж
 inline constexpr std::string_view kFoldersLast = "с кодом 8.";
 inline constexpr std::string_view kStatusFirst = "   0  все файлы ok";
 
+// Why a data file did not open for a repair on Windows when it carries the read-only attribute
+// (as files copied off a CD do): the user can clear it in the file's properties.
+inline constexpr std::string_view kReasonReadOnlyAttribute =
+    "у файла стоит атрибут «Только для чтения»";
+
 // The console program's usage, in Russian: how it finds the Data folder, the Linux program's
 // options and exit status, and how its text reaches a console, a file or PowerShell.
 std::string ConsoleUsageText();

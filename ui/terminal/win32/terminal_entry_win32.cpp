@@ -142,7 +142,9 @@ std::string WhyNotOpened(const std::string& path, bool check_only) {
     case ERROR_WRITE_PROTECT:
       return std::string(kReasonReadOnlyFileSystem);
     case ERROR_ACCESS_DENIED:
-      return std::string(kReasonNoPermission);
+      return std::string(!check_only && (attributes & FILE_ATTRIBUTE_READONLY)
+                             ? kReasonReadOnlyAttribute
+                             : kReasonNoPermission);
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
       return std::string(kReasonHeldByAnotherProgram);
