@@ -32,7 +32,9 @@ static_assert(std::atomic<const DescriptorOutput*>::is_always_lock_free);
 extern "C" void OnStopSignal(int) {
   // The second: at once, with the bits of the files done so far.
   if (stop.wanted.exchange(true)) ::_exit(kExitStopped | stop.status.load());
-  // Only async-signal-safe calls here: write(2) of constant texts.
+  // Only async-signal-safe calls here: write(2) of constant texts. A write that fails (standard
+  // error closed at start) sets errno, which the interrupted code may be about to read.
+  const int saved_errno = errno;
   [[maybe_unused]] ssize_t ignored = 0;
   const DescriptorOutput* output = progress_output.load();
   if (output != nullptr && output->ProgressShown()) ignored = ::write(STDERR_FILENO, "\n", 1);
@@ -40,6 +42,7 @@ extern "C" void OnStopSignal(int) {
   ignored = ::write(STDERR_FILENO, prefix, sizeof prefix - 1);
   ignored = ::write(STDERR_FILENO, kStoppingNotice.data(), kStoppingNotice.size());
   ignored = ::write(STDERR_FILENO, "\n", 1);
+  errno = saved_errno;
 }
 
 void CatchStopSignals() {
