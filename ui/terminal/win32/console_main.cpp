@@ -37,18 +37,16 @@ int wmain(int argc, wchar_t** argv) {
     return output.WriteOut(*reply) == zrecfix::OutputFault::None ? 0 : zrecfix::kExitNotChecked;
   }
   const zrecfix::CommandLine command_line = zrecfix::ParseCommandLine(arguments);
-  const bool no_mode = !zrecfix::WantsTerminal(command_line);
+  if (!zrecfix::WantsTerminal(command_line)) {
+    // What the window would say of the rest of the command line does not hold here.
+    zrecfix::SayOnStandardError(output, std::string(zrecfix::kConsoleNeedsModeError));
+    zrecfix::SayOnStandardError(output, std::string(zrecfix::kConsoleUsageHint));
+    return zrecfix::kExitUsageError;
+  }
   for (const std::string& message : zrecfix::CommandLineMessages(command_line)) {
     // The help is this program's, not the Linux program's.
     zrecfix::SayOnStandardError(
         output, message == zrecfix::kUsageHint ? std::string(zrecfix::kConsoleUsageHint) : message);
-  }
-  if (no_mode) {
-    zrecfix::SayOnStandardError(output, std::string(zrecfix::kConsoleNeedsModeError));
-    if (!zrecfix::IsUsageError(command_line)) {
-      zrecfix::SayOnStandardError(output, std::string(zrecfix::kConsoleUsageHint));
-    }
-    return zrecfix::kExitUsageError;
   }
   return zrecfix::RunInTerminal(command_line, argc, utf8_argv.data());
 }
