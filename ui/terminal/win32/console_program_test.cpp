@@ -12,6 +12,7 @@
 #include "scan/report_texts.h"
 #include "testing/records.h"
 #include "ui/command/window_texts.h"
+#include "ui/terminal/file_details.h"
 #include "ui/terminal/terminal_texts.h"
 #include "ui/terminal/win32/testing/console_child.h"
 #include "ui/win32/testing/automation/driven_program.h"
@@ -234,6 +235,28 @@ TEST(ConsoleProgram, StopsAndSaysSoWhenItsOutputIsTakenNoMore) {
   EXPECT_TRUE(run.status & 8u) << run.status;
   EXPECT_NE(run.err.find(std::string(kOutputFailedNotice) + std::string(kOutputReaderGone)),
             std::string::npos)
+      << run.err;
+}
+
+TEST(ConsoleProgram, VerboseTellsWhatTheRuleLeavesAloneAndSumsUpEachFolder) {
+  ProgramFolder folder;
+  testing::Bytes bytes = testing::MakeFile(Kinds(1, 1, 2));
+  bytes.insert(bytes.end(), {1, 2, 3, 4, 5});
+  folder.WriteDataFile("00001-010124-120000.zrec", bytes);
+  const std::filesystem::path console = folder.CopyConsoleProgram();
+  const ConsoleRun run = RunRedirected(console, {"--check", "-v"});
+  EXPECT_EQ(run.status, 4u);
+  FileDetails details;
+  details.other_damage = 2;
+  details.first_other = {2, 3};
+  details.tail_bytes = 5;
+  std::string expected =
+      "00001-010124-120000.zrec" + std::string(kEllipsis) + OutcomeText(1) + "\r\n";
+  for (const std::string& line : FileDetailLines(details)) expected += line + "\r\n";
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.err.rfind(
+                "zrecfix: " + testing::Utf8(folder.data()) + std::string(kSummaryFiles) + "1", 0),
+            0u)
       << run.err;
 }
 
