@@ -164,6 +164,21 @@ TEST(ConsoleProgram, TakesANamedFolderExactly) {
             "00001-010124-120000.zrec" + std::string(kEllipsis) + OutcomeText(1) + "\r\n");
 }
 
+TEST(ConsoleProgram, TakesARelativeFolderFromTheWorkingFolderAsTheSystemDoes) {
+  ProgramFolder folder;
+  folder.WriteDataFile("00001-010124-120000.zrec", testing::MakeFile(Kinds(1, 1, 0)));
+  const std::filesystem::path console = folder.CopyConsoleProgram();
+  const std::string line =
+      "00001-010124-120000.zrec" + std::string(kEllipsis) + OutcomeText(1) + "\r\n";
+  std::filesystem::create_directory(folder.folder() / "elsewhere");
+  for (const char* argument : {"Data", ".", "./Data/", "..\\app\\Data", "elsewhere\\..\\Data"}) {
+    SCOPED_TRACE(argument);
+    const ConsoleRun run = RunRedirected(console, {"--check", argument}, folder.folder());
+    EXPECT_EQ(run.status, 4u) << run.err;
+    EXPECT_EQ(run.out, line);
+  }
+}
+
 TEST(ConsoleProgram, ReachesAFolderPastTheOldPathLimitWithNamesInAnyLanguage) {
   ProgramFolder folder;
   const std::filesystem::path console = folder.CopyConsoleProgram();

@@ -41,7 +41,7 @@ HANDLE Inheritable(const std::wstring& name, DWORD access, DWORD disposition) {
 
 PROCESS_INFORMATION Start(const std::filesystem::path& program,
                           const std::vector<std::string>& arguments, HANDLE in, HANDLE out,
-                          HANDLE err) {
+                          HANDLE err, const std::filesystem::path& working = {}) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -50,8 +50,8 @@ PROCESS_INFORMATION Start(const std::filesystem::path& program,
   startup.hStdError = err;
   std::wstring line = CommandLineOf(program, arguments);
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+  if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        working.empty() ? nullptr : working.c_str(), &startup, &process)) {
     throw std::runtime_error("cannot start " + testing::Utf8(program));
   }
   return process;
@@ -92,12 +92,13 @@ std::wstring CommandLineOf(const std::filesystem::path& program,
 }
 
 RedirectedChild::RedirectedChild(const std::filesystem::path& program,
-                                 const std::vector<std::string>& arguments) {
+                                 const std::vector<std::string>& arguments,
+                                 const std::filesystem::path& working) {
   HANDLE in = Inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
   HANDLE out = Inheritable((folder_.path() / "out").wstring(), GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE err = Inheritable((folder_.path() / "err").wstring(), GENERIC_WRITE, CREATE_ALWAYS);
   try {
-    process_ = Start(program, arguments, in, out, err);
+    process_ = Start(program, arguments, in, out, err, working);
   } catch (...) {
     ::CloseHandle(in), ::CloseHandle(out), ::CloseHandle(err);
     throw;
@@ -118,8 +119,9 @@ ConsoleRun RedirectedChild::Finish() {
 }
 
 ConsoleRun RunRedirected(const std::filesystem::path& program,
-                         const std::vector<std::string>& arguments) {
-  return RedirectedChild(program, arguments).Finish();
+                         const std::vector<std::string>& arguments,
+                         const std::filesystem::path& working) {
+  return RedirectedChild(program, arguments, working).Finish();
 }
 
 ConsoleRun RunIntoClosedPipe(const std::filesystem::path& program,

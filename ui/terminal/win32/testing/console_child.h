@@ -27,8 +27,10 @@ struct ConsoleRun {
 // A run whose standard output and error go to files and whose standard input is NUL.
 class RedirectedChild {
  public:
-  // Starts `program` with `arguments`, in the console of the calling process if it has one.
-  RedirectedChild(const std::filesystem::path& program, const std::vector<std::string>& arguments);
+  // Starts `program` with `arguments` in the working folder `working` (the caller's when empty),
+  // in the console of the calling process if it has one.
+  RedirectedChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                  const std::filesystem::path& working = {});
   ~RedirectedChild();
   RedirectedChild(const RedirectedChild&) = delete;
   RedirectedChild& operator=(const RedirectedChild&) = delete;
@@ -43,7 +45,8 @@ class RedirectedChild {
 
 // Starts `program` with `arguments` redirected and waits for it (RedirectedChild::Finish).
 ConsoleRun RunRedirected(const std::filesystem::path& program,
-                         const std::vector<std::string>& arguments);
+                         const std::vector<std::string>& arguments,
+                         const std::filesystem::path& working = {});
 
 // Starts `program` with `arguments`, its standard output a pipe whose reading end is already
 // closed (as `| more` that has quit), its standard error into a file, and waits; `out` is empty.
