@@ -1,8 +1,8 @@
 #!/bin/sh
 # Unpacks the Windows ZIP as a user would and starts the program where it lies, under Wine.
 #   zip-smoke-test.sh CMAKE ZIP PLAIN_GUIDE PLAIN_CHANGES PLAIN_LICENSE WINE_RUN RUN_UNDER_XVFB TEST
-# The ZIP must hold one folder with exactly zrecfix.exe, the guide, the Russian list of changes
-# and the licence, no DLL; the texts must be the ones this build wrote for Notepad (a UTF-8 byte
+# The ZIP must hold one folder with exactly zrecfix.exe, the console program zrecfixc.exe, the
+# guide, the Russian list of changes and the licence, no DLL; the texts must be the ones this build wrote for Notepad (a UTF-8 byte
 # order mark and CRLF line ends for the guide and the changes, CRLF for the licence). TEST then
 # drives the unpacked program.
 set -eu
@@ -18,7 +18,7 @@ trap 'exit 1' INT TERM
 
 folder=$(basename "$zip" .zip)
 expected=$(printf '%s\n' "$folder/$license_name" "$folder/$guide_name" "$folder/$changes_name" \
-  "$folder/zrecfix.exe" | LC_ALL=C sort)
+  "$folder/zrecfix.exe" "$folder/zrecfixc.exe" | LC_ALL=C sort)
 found=$(cd "$unpacked" && find . -mindepth 1 ! -type d | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$found" != "$expected" ]; then
   printf 'The ZIP should hold exactly:\n%s\nIt holds:\n%s\n' "$expected" "$found" >&2

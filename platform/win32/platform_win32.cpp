@@ -13,15 +13,6 @@ ReadFileCall uncached_read_file = &::ReadFile;
 
 namespace {
 
-// Paths of MAX_PATH characters or more reach the file functions only in their "\\?\" form.
-std::wstring FileApiPath(const std::string& path) {
-  std::wstring wide = Widen(path);
-  if (wide.size() < MAX_PATH || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
-  if (wide.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + wide.substr(2);
-  if (wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\') return L"\\\\?\\" + wide;
-  return wide;
-}
-
 OVERLAPPED At(std::uint64_t offset) {
   OVERLAPPED where{};
   where.Offset = static_cast<DWORD>(offset);

@@ -12,4 +12,8 @@ std::wstring Widen(std::string_view text);
 // UTF-8 form of UTF-16 `text`; unpaired surrogates become U+FFFD.
 std::string Narrow(std::wstring_view text);
 
+// The UTF-16 form of UTF-8 `path` for the file functions: paths of MAX_PATH characters or more
+// reach them only in their "\\?\" form.
+std::wstring FileApiPath(const std::string& path);
+
 }  // namespace zrecfix::platform

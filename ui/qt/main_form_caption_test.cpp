@@ -9,8 +9,8 @@
 #include "platform/platform.h"
 #include "testing/temp_folder.h"
 #include "ui/command/ruled_command.h"
-#include "ui/qt/form_test_support.h"
 #include "ui/qt/main_form.h"
+#include "ui/qt/testing/form_test_support.h"
 
 using zrecfix::DataFolderPlaces;
 using zrecfix::RuledCommand;

@@ -13,8 +13,8 @@
 
 #include "testing/records.h"
 #include "testing/temp_folder.h"
-#include "ui/qt/form_test_support.h"
 #include "ui/qt/main_form.h"
+#include "ui/qt/testing/form_test_support.h"
 
 using zrecfix::ReportLines;
 using zrecfix::qt::TMainForm;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/qt/form_test_support.h"
+#include "ui/qt/testing/form_test_support.h"
 
 using zrecfix::qt::TMemoLines;
 using zrecfix::qt::testing::Lines;

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "testing/child_process_posix.h"
-#include "ui/qt/cut_off_pass_test_support.h"
+#include "ui/qt/testing/cut_off_pass_test_support.h"
 
 namespace zrecfix {
 namespace {

@@ -17,7 +17,7 @@
 #include "scan/report_texts.h"
 #include "testing/child_process_posix.h"
 #include "ui/command/window_texts.h"
-#include "ui/qt/cut_off_pass_test_support.h"
+#include "ui/qt/testing/cut_off_pass_test_support.h"
 #include "ui/terminal/terminal_texts.h"
 
 namespace zrecfix {

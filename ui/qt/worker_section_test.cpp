@@ -2,8 +2,6 @@
 // thread in order, the main thread keeps serving events, and an exception comes back.
 #include "ui/qt/worker_section.h"
 
-#include "ui/qt/form_test_support.h"
-
 #include <QCoreApplication>
 #include <QTimer>
 #include <QtTest>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "scan/report_lines.h"
+#include "ui/qt/testing/form_test_support.h"
 
 using zrecfix::MemoryReportLines;
 using zrecfix::ReportLines;

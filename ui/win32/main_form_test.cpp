@@ -14,10 +14,10 @@
 #include "testing/records.h"
 #include "testing/temp_folder.h"
 #include "ui/command/layout.h"
-#include "ui/win32/answer_watch.h"
 #include "ui/win32/error_box.h"
-#include "ui/win32/recording_taskbar.h"
-#include "ui/win32/slow_peer.h"
+#include "ui/win32/testing/answer_watch.h"
+#include "ui/win32/testing/recording_taskbar.h"
+#include "ui/win32/testing/slow_peer.h"
 
 namespace zrecfix::win32 {
 namespace {

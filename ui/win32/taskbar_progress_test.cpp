@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/win32/recording_taskbar.h"
-#include "ui/win32/slow_peer.h"
 #include "ui/win32/taskbar_button.h"
+#include "ui/win32/testing/recording_taskbar.h"
+#include "ui/win32/testing/slow_peer.h"
 
 namespace zrecfix::win32 {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ui/win32/main_thread_lines.h"
-#include "ui/win32/slow_peer.h"
+#include "ui/win32/testing/slow_peer.h"
 
 namespace zrecfix::win32 {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/win32/automation/driven_program.h"
+#include "ui/win32/testing/automation/driven_program.h"
 
 #include <stdexcept>
 #include <thread>

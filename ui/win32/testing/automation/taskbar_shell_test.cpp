@@ -16,8 +16,8 @@
 
 #include "testing/records.h"
 #include "testing/temp_folder.h"
-#include "ui/win32/automation/driven_program.h"
-#include "ui/win32/automation/program_folder.h"
+#include "ui/win32/testing/automation/driven_program.h"
+#include "ui/win32/testing/automation/program_folder.h"
 
 namespace zrecfix::automation {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "core/data_file.h"
 #include "testing/records.h"
-#include "ui/win32/automation/driven_program.h"
-#include "ui/win32/automation/program_folder.h"
 #include "ui/win32/main_thread_calls.h"
+#include "ui/win32/testing/automation/driven_program.h"
+#include "ui/win32/testing/automation/program_folder.h"
 
 namespace zrecfix::automation {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/win32/slow_peer.h"
+#include "ui/win32/testing/slow_peer.h"
 
 #include <stdexcept>
 

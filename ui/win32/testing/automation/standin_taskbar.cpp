@@ -16,8 +16,8 @@
 #include <mutex>
 #include <string>
 
-#include "ui/win32/quiet_taskbar_list.h"
-#include "ui/win32/slow_peer.h"
+#include "ui/win32/testing/quiet_taskbar_list.h"
+#include "ui/win32/testing/slow_peer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/win32/answer_watch.h"
+#include "ui/win32/testing/answer_watch.h"
 
 #include "ui/win32/base_window.h"
 

@@ -1,4 +1,4 @@
-#include "ui/win32/recording_taskbar.h"
+#include "ui/win32/testing/recording_taskbar.h"
 
 namespace zrecfix::win32 {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "testing/records.h"
-#include "ui/win32/automation/driven_program.h"
-#include "ui/win32/automation/program_folder.h"
+#include "ui/win32/testing/automation/driven_program.h"
+#include "ui/win32/testing/automation/program_folder.h"
 
 namespace zrecfix::automation {
 namespace {

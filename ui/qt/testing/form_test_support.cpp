@@ -1,4 +1,4 @@
-#include "ui/qt/form_test_support.h"
+#include "ui/qt/testing/form_test_support.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -16,7 +16,12 @@ class ProgramFolder {
   explicit ProgramFolder(const std::string& folder_name = "app");
 
   const std::filesystem::path& program() const { return program_; }
+  const std::filesystem::path& folder() const { return folder_; }
   std::filesystem::path data() const { return folder_ / "Data"; }
+
+  // Copies the console program that lies beside ZRECFIX_PROGRAM into the folder too; returns
+  // its path there.
+  std::filesystem::path CopyConsoleProgram() const;
 
   // Creates the Data folder, if it is not there yet.
   void MakeDataFolder() const;

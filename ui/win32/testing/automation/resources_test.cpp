@@ -26,6 +26,24 @@ struct IconDirectoryEntry {
 };
 #pragma pack(pop)
 
+// A text of the version block of `program` in the language and code page `language` names.
+std::wstring VersionOf(const std::wstring& program, const wchar_t* key,
+                       const std::wstring& language) {
+  DWORD ignored = 0;
+  std::string block(::GetFileVersionInfoSizeW(program.c_str(), &ignored), '\0');
+  if (block.empty() ||
+      !::GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(block.size()), block.data())) {
+    return {};
+  }
+  wchar_t* value = nullptr;
+  UINT length = 0;
+  const std::wstring query = L"\\StringFileInfo\\" + language + L"\\" + key;
+  if (!::VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length)) {
+    return {};
+  }
+  return std::wstring(value, length > 0 ? length - 1 : 0);
+}
+
 class Resources : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,19 +65,7 @@ class Resources : public ::testing::Test {
   // A text of the version block in the language and code page `language` names (English by
   // default).
   std::wstring Version(const wchar_t* key, const std::wstring& language = L"040904B0") const {
-    DWORD ignored = 0;
-    std::string block(::GetFileVersionInfoSizeW(path_.c_str(), &ignored), '\0');
-    if (block.empty() ||
-        !::GetFileVersionInfoW(path_.c_str(), 0, static_cast<DWORD>(block.size()), block.data())) {
-      return {};
-    }
-    wchar_t* value = nullptr;
-    UINT length = 0;
-    const std::wstring query = L"\\StringFileInfo\\" + language + L"\\" + key;
-    if (!::VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length)) {
-      return {};
-    }
-    return std::wstring(value, length > 0 ? length - 1 : 0);
+    return VersionOf(path_, key, language);
   }
 
   std::wstring path_;
@@ -229,6 +235,81 @@ TEST_F(Resources, ManifestVersionIsTheProgramsAndItDrawsAtEachMonitorsDensity) {
   EXPECT_EQ(setting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"),
             L"true/pm");
   ::ReleaseActCtx(context);
+}
+
+// The console program beside the window program carries the same icon, version block and
+// manifest, but for its own name and the density settings, which only a window needs.
+class ConsoleResources : public Resources {
+ protected:
+  void SetUp() override {
+    Resources::SetUp();
+    console_path_ = std::filesystem::path(path_).parent_path() / L"zrecfixc.exe";
+    console_ = ::LoadLibraryExW(console_path_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(console_, nullptr);
+  }
+  void TearDown() override {
+    if (console_ != nullptr) ::FreeLibrary(console_);
+    Resources::TearDown();
+  }
+  std::string ConsoleResource(const wchar_t* name, const wchar_t* type) const {
+    HRSRC found = ::FindResourceW(console_, name, type);
+    if (found == nullptr) return {};
+    const char* bytes = static_cast<const char*>(::LockResource(::LoadResource(console_, found)));
+    return std::string(bytes, ::SizeofResource(console_, found));
+  }
+  std::wstring ConsoleVersion(const wchar_t* key, const std::wstring& language) const {
+    return VersionOf(console_path_.wstring(), key, language);
+  }
+
+  std::filesystem::path console_path_;
+  HMODULE console_ = nullptr;
+};
+
+TEST_F(ConsoleResources, AreTheWindowProgramsButForTheNameAndTheDensity) {
+  const std::string group = Resource(L"MAINICON", MAKEINTRESOURCEW(14));
+  ASSERT_FALSE(group.empty());
+  EXPECT_EQ(ConsoleResource(L"MAINICON", MAKEINTRESOURCEW(14)), group);
+  WORD count = 0;
+  std::memcpy(&count, group.data() + 4, sizeof count);
+  for (WORD i = 0; i < count; ++i) {
+    IconDirectoryEntry entry{};
+    std::memcpy(&entry, group.data() + 6 + i * sizeof entry, sizeof entry);
+    EXPECT_EQ(ConsoleResource(MAKEINTRESOURCEW(entry.id), MAKEINTRESOURCEW(3)),
+              Resource(MAKEINTRESOURCEW(entry.id), MAKEINTRESOURCEW(3)));
+  }
+
+  for (const std::wstring block : {L"040904B0", L"041904B0"}) {
+    for (const wchar_t* key : {L"ProductName", L"ProductVersion", L"FileVersion", L"CompanyName",
+                               L"LegalCopyright", L"FileDescription"}) {
+      EXPECT_EQ(ConsoleVersion(key, block), Version(key, block)) << platform::Narrow(key);
+    }
+    EXPECT_EQ(ConsoleVersion(L"OriginalFilename", block), L"zrecfixc.exe");
+  }
+
+  const std::string manifest = ConsoleResource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  EXPECT_NE(manifest.find("name=\"zrecfixc\" version=\"" + std::string(ZRECFIX_VERSION) + ".0\""),
+            std::string::npos);
+  EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
+  EXPECT_EQ(manifest.find("dpiAware"), std::string::npos);
+  const Compatibility window = CompatibilityOf(path_),
+                      console = CompatibilityOf(console_path_.wstring());
+  EXPECT_EQ(console.count, window.count);
+  EXPECT_EQ(console.elements, window.elements);
+}
+
+TEST_F(ConsoleResources, HeaderIsAConsoleProgramsThatRunsFromSwap) {
+  std::ifstream in(console_path_, std::ios::binary);
+  std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(image.empty());
+  DWORD stored = 0, computed = 0;
+  const IMAGE_NT_HEADERS* headers =
+      ::CheckSumMappedFile(image.data(), static_cast<DWORD>(image.size()), &stored, &computed);
+  ASSERT_NE(headers, nullptr);
+  EXPECT_EQ(headers->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_CUI);
+  // Windows 7 is 6.1: the header may ask for no later system.
+  EXPECT_LE(headers->OptionalHeader.MajorSubsystemVersion, 6);
+  EXPECT_TRUE(headers->FileHeader.Characteristics & IMAGE_FILE_REMOVABLE_RUN_FROM_SWAP);
+  EXPECT_EQ(stored, computed);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ui/qt/cut_off_pass_test_support.h"
+#include "ui/qt/testing/cut_off_pass_test_support.h"
 
 #include <gtest/gtest.h>
 

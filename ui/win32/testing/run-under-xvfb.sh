@@ -5,7 +5,7 @@
 # Windows path in ZRECFIX_PROGRAM. Xvfb picks a free display itself and is stopped by its process
 # id at the end, after the prefix's wineserver, so no run leaves a process behind.
 set -eu
-. "$(dirname "$0")/../../scripts/lib/own-display.sh"
+. "$(dirname "$0")/../../../scripts/lib/own-display.sh"
 wine_run=$1 program=$2
 shift 2
 

@@ -6,9 +6,9 @@
 
 #include "testing/records.h"
 #include "ui/command/window_texts.h"
-#include "ui/win32/automation/driven_program.h"
-#include "ui/win32/automation/program_folder.h"
-#include "ui/win32/automation/screen_density.h"
+#include "ui/win32/testing/automation/driven_program.h"
+#include "ui/win32/testing/automation/program_folder.h"
+#include "ui/win32/testing/automation/screen_density.h"
 
 namespace zrecfix::automation {
 namespace {

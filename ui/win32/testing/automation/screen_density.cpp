@@ -1,4 +1,4 @@
-#include "ui/win32/automation/screen_density.h"
+#include "ui/win32/testing/automation/screen_density.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "ui/win32/automation/program_folder.h"
+#include "ui/win32/testing/automation/program_folder.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -12,6 +12,13 @@ ProgramFolder::ProgramFolder(const std::string& folder_name)
   std::filesystem::create_directories(folder_);
   program_ = folder_ / "zrecfix.exe";
   std::filesystem::copy_file(testing::PathOf(original), program_);
+}
+
+std::filesystem::path ProgramFolder::CopyConsoleProgram() const {
+  const std::filesystem::path console = folder_ / "zrecfixc.exe";
+  std::filesystem::copy_file(
+      testing::PathOf(std::getenv("ZRECFIX_PROGRAM")).parent_path() / "zrecfixc.exe", console);
+  return console;
 }
 
 void ProgramFolder::MakeDataFolder() const { std::filesystem::create_directories(data()); }

@@ -1,4 +1,4 @@
-# cmake -DTOOL=zrecfix_icon_files -DKEPT=ui/win32/zrecfix.ico -DDRAWN=file -P windows_icon_check.cmake
+# cmake -DTOOL=zrecfix_icon_files -DKEPT=ui/win32/zrecfix.ico -DDRAWN=file -P testing/windows_icon_check.cmake
 # The Windows program's icon is kept in the repository, as its cross build has no Qt to draw it;
 # this fails when the kept file is no longer what the picture draws.
 # Qt keeps some memory to the end, which a sanitized build would report as leaks.

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "ui/win32/automation/driven_program.h"
-#include "ui/win32/automation/program_folder.h"
+#include "ui/win32/testing/automation/driven_program.h"
+#include "ui/win32/testing/automation/program_folder.h"
 
 namespace zrecfix::automation {
 namespace {

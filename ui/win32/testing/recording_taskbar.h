@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/win32/quiet_taskbar_list.h"
-#include "ui/win32/slow_peer.h"
+#include "ui/win32/testing/quiet_taskbar_list.h"
+#include "ui/win32/testing/slow_peer.h"
 
 namespace zrecfix::win32 {
 
