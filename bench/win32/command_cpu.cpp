@@ -21,8 +21,8 @@
 
 #include "bench/timing.h"
 #include "testing/records.h"
-#include "ui/win32/automation/driven_program.h"
-#include "ui/win32/automation/program_folder.h"
+#include "ui/win32/testing/automation/driven_program.h"
+#include "ui/win32/testing/automation/program_folder.h"
 
 namespace zrecfix::bench {
 namespace {

@@ -35,8 +35,9 @@ inline constexpr std::string_view kStoppedNotice =
     "остановлено: проверены не все файлы, запустите команду ещё раз";
 inline constexpr std::string_view kNoCommandText = "команду не удалось выполнить";
 
-// The Linux program's answer to --help, after its name and version.
-inline constexpr std::string_view kUsageText =
+// The Linux program's answer to --help, after its name and version, is made of these parts
+// (LinuxUsageText); the console program's shares the options and the exit status.
+inline constexpr std::string_view kUsagePlaces =
     "Использование: zrecfix [ПАПКА]\n"
     "               zrecfix --check [ПАПКА]\n"
     "               zrecfix --correct [ПАПКА]\n"
@@ -61,18 +62,22 @@ inline constexpr std::string_view kUsageText =
     "  Иначе в отчёте появится «Нет Data-папки».\n"
     "Папку data или DATA программа тоже примет, если такая папка одна, а папки\n"
     "с точным именем Data нет.\n"
-    "\n"
+    "\n";
+inline constexpr std::string_view kUsageOptions =
     "  -h, --help     показать эту справку и выйти\n"
     "  -V, --version  показать версию и выйти\n"
     "  --check        проверить без окна: строки отчёта в стандартный вывод\n"
     "  --correct      проверить и исправить без окна\n"
-    "  --             всё, что дальше, считается папкой, даже если начинается с «-»\n"
+    "  --             всё, что дальше, считается папкой, даже если начинается с «-»\n";
+inline constexpr std::string_view kUsageTerminalIntro =
     "\n"
     "С --check и --correct окно не открывается и дисплей не нужен (годится и\n"
     "по SSH). Ход обработки большого файла виден в стандартном потоке ошибок,\n"
     "если это терминал. Ctrl-C или сигнал SIGTERM останавливает работу на границе\n"
     "блока текущего файла, повторный Ctrl-C завершает программу сразу. Код\n"
-    "выхода — сумма:\n"
+    "выхода — сумма:\n";
+// The exit status, but for the stop (32), whose causes differ between the two systems.
+inline constexpr std::string_view kUsageExitStatus =
     "   0  у всех файлов строка кончается на «ok»\n"
     "   1  повреждённые записи исправлены: строка с числом ошибок после --correct\n"
     "   4  повреждённые записи найдены и не исправлены: строка с числом ошибок\n"
@@ -81,8 +86,10 @@ inline constexpr std::string_view kUsageText =
     "      записи», папка Data прочитана не до конца или не читается,\n"
     "      проверять нечего (нет папки Data, нет zrec-файлов) или стандартный\n"
     "      вывод не принимает строк\n"
-    "  16  ошибка в командной строке\n"
-    "  32  работа остановлена (Ctrl-C, SIGTERM или SIGHUP)\n"
+    "  16  ошибка в командной строке\n";
+inline constexpr std::string_view kUsageExitStopped =
+    "  32  работа остановлена (Ctrl-C, SIGTERM или SIGHUP)\n";
+inline constexpr std::string_view kUsageGuide =
     "\n"
     "Что значит каждая строка отчёта и что делать дальше, написано в руководстве\n"
     "пользователя: /usr/share/doc/zrecfix/user-guide.ru.md (и в man zrecfix).\n";

@@ -29,6 +29,7 @@
 #include "testing/child_process_posix.h"
 #include "testing/records.h"
 #include "testing/temp_folder.h"
+#include "ui/qt/testing/no_display.h"
 
 namespace zrecfix {
 namespace {
@@ -255,20 +256,7 @@ TEST(ProgramOnAFuseStick, ReportsOnlyWhatTheStickKeptAndWhatItListed) {
   }
 }
 
-// No DISPLAY for the programs started while it lives, as over SSH.
-class NoDisplay {
- public:
-  NoDisplay() {
-    if (const char* display = std::getenv("DISPLAY")) saved_ = display;
-    ::unsetenv("DISPLAY");
-  }
-  ~NoDisplay() {
-    if (!saved_.empty()) ::setenv("DISPLAY", saved_.c_str(), 1);
-  }
-
- private:
-  std::string saved_;
-};
+using testing::NoDisplay;
 
 // Waits until the first repair of `path` shows through the system's cache (where a stick that
 // drops writes still shows it); false when patience runs out.

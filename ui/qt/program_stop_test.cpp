@@ -18,6 +18,7 @@
 #include "testing/child_process_posix.h"
 #include "ui/command/window_texts.h"
 #include "ui/qt/testing/cut_off_pass_test_support.h"
+#include "ui/qt/testing/no_display.h"
 #include "ui/terminal/terminal_texts.h"
 
 namespace zrecfix {
@@ -25,20 +26,7 @@ namespace {
 
 using namespace cut_off;
 
-// No DISPLAY for the programs started while it lives, as over SSH.
-class NoDisplay {
- public:
-  NoDisplay() {
-    if (const char* display = std::getenv("DISPLAY")) saved_ = display;
-    ::unsetenv("DISPLAY");
-  }
-  ~NoDisplay() {
-    if (!saved_.empty()) ::setenv("DISPLAY", saved_.c_str(), 1);
-  }
-
- private:
-  std::string saved_;
-};
+using testing::NoDisplay;
 
 // Waits, without a pause, until the first damaged record of any of `files` is repaired; false
 // when patience runs out.

@@ -33,22 +33,20 @@ constexpr std::string_view kConsoleTail =
     "  [Console]::OutputEncoding = [Text.Encoding]::UTF8\n"
     "Ход обработки большого файла виден, только если стандартный поток ошибок —\n"
     "окно консоли. Ctrl-C, Ctrl-Break и закрытие окна консоли останавливают работу\n"
-    "на границе блока текущего файла (код 32), повторный Ctrl-C — сразу; после\n"
-    "закрытия окна у программы всего несколько секунд. Каждая запись остаётся\n"
-    "прежней или исправленной: запустите --correct ещё раз, чтобы закончить.\n"
+    "на границе блока текущего файла (код 32), повторный Ctrl-C завершает\n"
+    "программу сразу; после закрытия окна у программы всего несколько секунд.\n"
+    "Каждая запись остаётся прежней или исправленной: запустите --correct ещё раз,\n"
+    "чтобы закончить.\n"
     "\n"
     "Код выхода — сумма:\n";
 
-// The part of `text` from `first` to the end of `last` (to the end of the text without `last`),
-// as whole lines: a line end follows; empty when either is not there.
-std::string Between(std::string_view text, std::string_view first, std::string_view last) {
-  const std::size_t start = text.find(first);
-  if (start == std::string_view::npos) return {};
-  if (last.empty()) return std::string(text.substr(start));
-  const std::size_t found = text.find(last, start);
-  if (found == std::string_view::npos) return {};
-  return std::string(text.substr(start, found + last.size() - start)) + "\n";
-}
+constexpr std::string_view kConsoleExitStopped =
+    "  32  работа остановлена (Ctrl-C, Ctrl-Break или закрытое окно консоли)\n";
+
+constexpr std::string_view kConsoleGuide =
+    "\n"
+    "Что значит каждая строка отчёта и что делать дальше, написано в руководстве\n"
+    "пользователя: user-guide.ru.txt рядом с программой.\n";
 
 }  // namespace
 
@@ -56,13 +54,12 @@ std::string ConsoleUsageText() {
   // The Linux program's own texts where they hold here too: its options, -v, what several
   // folders, names and failed output give, and the exit status; not its places, signals or
   // display.
-  std::string text(kConsoleHead);
-  text += Between(kUsageText, kOptionsFirst, kOptionsLast);
-  text += Between(kTerminalUsageText, kVerboseFirst, kVerboseLast);
-  text += "\n";
-  text += Between(kTerminalUsageText, kFoldersFirst, kFoldersLast);
-  text += kConsoleTail;
-  text += Between(kUsageText, kStatusFirst, {});
+  std::string text;
+  for (std::string_view part :
+       {kConsoleHead, kUsageOptions, kVerboseUsage, std::string_view("\n"), kFoldersUsage,
+        kConsoleTail, kUsageExitStatus, kConsoleExitStopped, kConsoleGuide}) {
+    text += part;
+  }
   return text;
 }
 

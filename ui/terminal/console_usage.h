@@ -26,16 +26,6 @@ inline constexpr std::string_view kConsoleUsageHint = "справка: zrecfixc 
 inline constexpr std::string_view kReasonHeldByAnotherProgram =
     "файл открыт другой программой (например, другим zrecfix)";
 
-// Where the parts of the Linux program's help that the console program's help shares begin and
-// end (kUsageText, kTerminalUsageText); a test keeps them there.
-inline constexpr std::string_view kOptionsFirst = "  -h, --help";
-inline constexpr std::string_view kOptionsLast = "даже если начинается с «-»";
-inline constexpr std::string_view kVerboseFirst = "  -v, --verbose";
-inline constexpr std::string_view kVerboseLast = "«файл цел».";
-inline constexpr std::string_view kFoldersFirst = "Проверяется каждая указанная ПАПКА";
-inline constexpr std::string_view kFoldersLast = "с кодом 8.";
-inline constexpr std::string_view kStatusFirst = "   0  все файлы ok";
-
 // Why a data file did not open for a repair on Windows when it carries the read-only attribute
 // (as files copied off a CD do): the user can clear it in the file's properties.
 inline constexpr std::string_view kReasonReadOnlyAttribute =

@@ -10,32 +10,15 @@
 namespace zrecfix {
 namespace {
 
-// The text of `text` from `first` to the end of `last`.
-std::string LinesBetween(std::string_view text, std::string_view first, std::string_view last) {
-  const std::size_t start = text.find(first);
-  if (start == std::string_view::npos) return {};
-  return std::string(text.substr(start, text.find(last, start) + last.size() - start));
-}
-
 TEST(ConsoleUsage, HoldsTheLinuxProgramsOptionsDetailsAndExitStatusWordForWord) {
-  struct Part {
-    std::string_view source, first, last;
-  };
-  const Part parts[] = {
-      {kUsageText, kOptionsFirst, kOptionsLast},
-      {kTerminalUsageText, kVerboseFirst, kVerboseLast},
-      {kTerminalUsageText, kFoldersFirst, kFoldersLast},
-      {kUsageText, kStatusFirst, "32  остановлено пользователем\n"},
-  };
   const std::string help = ConsoleUsageText();
-  for (const Part& part : parts) {
-    SCOPED_TRACE(part.first);
-    ASSERT_NE(part.source.find(part.first), std::string_view::npos) << "the Linux help lost it";
-    ASSERT_NE(part.source.find(part.last, part.source.find(part.first)), std::string_view::npos);
-    EXPECT_NE(help.find(LinesBetween(part.source, part.first, part.last)), std::string::npos);
+  for (std::string_view part : {kUsageOptions, kVerboseUsage, kFoldersUsage, kUsageExitStatus}) {
+    SCOPED_TRACE(part);
+    EXPECT_NE(help.find(part), std::string::npos);
   }
   EXPECT_EQ(help.find("/media/"), std::string::npos) << "no mount table on Windows";
   EXPECT_EQ(help.find("SIGHUP"), std::string::npos) << "no signals on Windows";
+  EXPECT_EQ(help.find("/usr/share/"), std::string::npos) << "the guide lies beside the program";
 }
 
 TEST(ConsoleUsage, SaysHowPowerShellReadsTheRedirectedText) {

@@ -55,18 +55,20 @@ inline constexpr std::string_view kSummaryDamaged = ", с повреждённы
 inline constexpr std::string_view kSummaryErrors = ", с ошибками ";
 inline constexpr std::string_view kSummarySeconds = " с";
 
-// The terminal mode's part of the answer to --help, after the rest.
-inline constexpr std::string_view kTerminalUsageText =
-    "\n"
-    "В режиме терминала (--check, --correct):\n"
+// The terminal mode's parts of the answer to --help, after the rest: -v, then what several
+// folders, names and failed output give, then the POSIX entry's signals and display.
+inline constexpr std::string_view kTerminalUsageHeading =
+    "\nВ режиме терминала (--check, --correct):\n";
+inline constexpr std::string_view kVerboseUsage =
     "  -v, --verbose  после строки файла — строки с отступом: записи, чей\n"
     "                 контрольный байт неверен, но не тем известным образом\n"
-    "                 (их число и первые номера), байты после\n"
-    "                 последней целой записи, файл короче одной записи; в конце —\n"
-    "                 итог в стандартном потоке ошибок (без -v итог выводится,\n"
+    "                 (их число и первые номера), байты после последней целой\n"
+    "                 записи, файл короче одной записи; в конце — итог\n"
+    "                 в стандартном потоке ошибок (без -v итог выводится,\n"
     "                 только если это терминал). Код выхода от -v не меняется:\n"
     "                 «ok» значит «нет записей с известным повреждением», а не\n"
-    "                 «файл цел».\n"
+    "                 «файл цел».\n";
+inline constexpr std::string_view kFoldersUsage =
     "Проверяется каждая указанная ПАПКА, по порядку; если их несколько, строкам\n"
     "каждой предшествует строка «==> ПАПКА <==», а код выхода складывается по\n"
     "всем папкам. Пустое имя папки — ошибка командной строки (16).\n"
@@ -74,9 +76,11 @@ inline constexpr std::string_view kTerminalUsageText =
     "байты не в UTF-8 — как \\xNN: одна строка на файл всегда.\n"
     "Почему файл не открылся, не прочитан или не записан, сказано в стандартном\n"
     "потоке ошибок. Если стандартный вывод не принимает строк (канал закрыт,\n"
-    "нет места), работа останавливается, как по Ctrl-C, с кодом 8. SIGHUP\n"
-    "(обрыв SSH, закрытое окно терминала) и SIGTERM останавливают, как Ctrl-C;\n"
-    "сигнал, который запустивший оставил игнорируемым (nohup), так и остаётся.\n"
-    "Без дисплея окно не открывается: программа говорит об этом и выходит с кодом 8.\n";
+    "нет места), работа останавливается, как по Ctrl-C, с кодом 8.\n";
+inline constexpr std::string_view kSignalsUsage =
+    "SIGHUP (обрыв SSH, закрытое окно терминала) и SIGTERM останавливают, как\n"
+    "Ctrl-C; сигнал, который запустивший оставил игнорируемым (nohup), так и\n"
+    "остаётся. Без дисплея окно не открывается: программа говорит об этом и\n"
+    "выходит с кодом 8.\n";
 
 }  // namespace zrecfix

@@ -6,13 +6,23 @@
 
 namespace zrecfix {
 
+std::string LinuxUsageText() {
+  std::string text;
+  for (std::string_view part :
+       {kUsagePlaces, kUsageOptions, kUsageTerminalIntro, kUsageExitStatus, kUsageExitStopped,
+        kUsageGuide, kTerminalUsageHeading, kVerboseUsage, kFoldersUsage, kSignalsUsage}) {
+    text += part;
+  }
+  return text;
+}
+
 std::optional<std::string> UsageReply(const std::vector<std::string>& arguments) {
   const std::string version = "zrecfix " ZRECFIX_VERSION "\n";
   switch (ParseCommandLine(arguments).reply) {
     case CommandLineReply::Version:
       return version;
     case CommandLineReply::Help:
-      return version + std::string(kUsageText) + std::string(kTerminalUsageText);
+      return version + LinuxUsageText();
     case CommandLineReply::None:
       break;
   }

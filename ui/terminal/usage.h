@@ -13,4 +13,7 @@ namespace zrecfix {
 // command line holds. Nothing when neither is there: then the command line is the program's.
 std::optional<std::string> UsageReply(const std::vector<std::string>& arguments);
 
+// The Linux program's answer to --help after its name and version line.
+std::string LinuxUsageText();
+
 }  // namespace zrecfix
