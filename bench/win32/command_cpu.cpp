@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "bench/timing.h"
+#include "bench/win32/count_options.h"
 #include "testing/records.h"
 #include "ui/win32/testing/automation/driven_program.h"
 #include "ui/win32/testing/automation/program_folder.h"
@@ -39,20 +39,11 @@ struct Options {
 
 Options Parse(int argc, wchar_t** argv) {
   Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const int value = ::_wtoi(argv[i + 1]);
-    if (value <= 0) throw std::invalid_argument("counts must be positive");
-    if (std::wcscmp(argv[i], L"--files") == 0) {
-      options.files = value;
-    } else if (std::wcscmp(argv[i], L"--megabytes") == 0) {
-      options.megabytes = value;
-    } else if (std::wcscmp(argv[i], L"--runs") == 0) {
-      options.runs = value;
-    } else {
-      throw std::invalid_argument(
-          "usage: zrecfix_command_cpu [--files N] [--megabytes M] [--runs R]");
-    }
-  }
+  ParseCounts(argc, argv,
+              {{L"--files", &options.files},
+               {L"--megabytes", &options.megabytes},
+               {L"--runs", &options.runs}},
+              "usage: zrecfix_command_cpu [--files N] [--megabytes M] [--runs R]");
   if (options.files > 99'999) throw std::invalid_argument("at most 99,999 files");
   return options;
 }

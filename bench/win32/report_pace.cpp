@@ -11,13 +11,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/timing.h"
+#include "bench/win32/count_options.h"
 #include "testing/records.h"
 #include "ui/win32/testing/automation/driven_program.h"
 #include "ui/win32/testing/automation/program_folder.h"
@@ -37,17 +37,8 @@ struct Options {
 
 Options Parse(int argc, wchar_t** argv) {
   Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const int value = ::_wtoi(argv[i + 1]);
-    if (value <= 0) throw std::invalid_argument("counts must be positive");
-    if (std::wcscmp(argv[i], L"--files") == 0) {
-      options.files = value;
-    } else if (std::wcscmp(argv[i], L"--runs") == 0) {
-      options.runs = value;
-    } else {
-      throw std::invalid_argument("usage: zrecfix_report_pace [--files N] [--runs R]");
-    }
-  }
+  ParseCounts(argc, argv, {{L"--files", &options.files}, {L"--runs", &options.runs}},
+              "usage: zrecfix_report_pace [--files N] [--runs R]");
   if (options.files > 99'999) throw std::invalid_argument("at most 99,999 files");
   return options;
 }

@@ -1,8 +1,8 @@
 #include "ui/terminal/console_usage.h"
 
 #include "ui/command/window_texts.h"
-#include "ui/terminal/command_line.h"
 #include "ui/terminal/terminal_texts.h"
+#include "ui/terminal/usage.h"
 
 namespace zrecfix {
 namespace {
@@ -64,16 +64,7 @@ std::string ConsoleUsageText() {
 }
 
 std::optional<std::string> ConsoleUsageReply(const std::vector<std::string>& arguments) {
-  const std::string version = std::string(kConsoleProgramName) + " " ZRECFIX_VERSION "\n";
-  switch (ParseCommandLine(arguments).reply) {
-    case CommandLineReply::Version:
-      return version;
-    case CommandLineReply::Help:
-      return version + ConsoleUsageText();
-    case CommandLineReply::None:
-      break;
-  }
-  return std::nullopt;
+  return HelpOrVersionReply(arguments, kConsoleProgramName, ConsoleUsageText);
 }
 
 }  // namespace zrecfix

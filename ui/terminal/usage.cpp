@@ -16,17 +16,23 @@ std::string LinuxUsageText() {
   return text;
 }
 
-std::optional<std::string> UsageReply(const std::vector<std::string>& arguments) {
-  const std::string version = "zrecfix " ZRECFIX_VERSION "\n";
+std::optional<std::string> HelpOrVersionReply(const std::vector<std::string>& arguments,
+                                              std::string_view program_name,
+                                              std::string (*help_text)()) {
+  const std::string version = std::string(program_name) + " " ZRECFIX_VERSION "\n";
   switch (ParseCommandLine(arguments).reply) {
     case CommandLineReply::Version:
       return version;
     case CommandLineReply::Help:
-      return version + LinuxUsageText();
+      return version + help_text();
     case CommandLineReply::None:
       break;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> UsageReply(const std::vector<std::string>& arguments) {
+  return HelpOrVersionReply(arguments, "zrecfix", LinuxUsageText);
 }
 
 }  // namespace zrecfix

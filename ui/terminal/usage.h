@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zrecfix {
@@ -15,5 +16,11 @@ std::optional<std::string> UsageReply(const std::vector<std::string>& arguments)
 
 // The Linux program's answer to --help after its name and version line.
 std::string LinuxUsageText();
+
+// As UsageReply, for the program named `program_name`, whose help after that line `help_text`
+// makes (asked only when the help is wanted).
+std::optional<std::string> HelpOrVersionReply(const std::vector<std::string>& arguments,
+                                              std::string_view program_name,
+                                              std::string (*help_text)());
 
 }  // namespace zrecfix

@@ -92,13 +92,19 @@ struct Compatibility {
   }
 };
 
-Compatibility CompatibilityOf(const std::wstring& program) {
+// The activation context the system makes from `program`'s manifest when it starts it;
+// INVALID_HANDLE_VALUE when it cannot. The caller releases it.
+HANDLE ActivationContextOf(const std::wstring& program) {
   ACTCTXW request{};
   request.cbSize = sizeof request;
   request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
   request.lpSource = program.c_str();
   request.lpResourceName = MAKEINTRESOURCEW(1);
-  HANDLE context = ::CreateActCtxW(&request);
+  return ::CreateActCtxW(&request);
+}
+
+Compatibility CompatibilityOf(const std::wstring& program) {
+  HANDLE context = ActivationContextOf(program);
   if (context == INVALID_HANDLE_VALUE) return {};
   Compatibility found;
   SIZE_T needed = 0;
@@ -215,12 +221,7 @@ TEST_F(Resources, ManifestVersionIsTheProgramsAndItDrawsAtEachMonitorsDensity) {
             std::string::npos);
 
   // As the system reads the settings when it starts the program.
-  ACTCTXW request{};
-  request.cbSize = sizeof request;
-  request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
-  request.lpSource = path_.c_str();
-  request.lpResourceName = MAKEINTRESOURCEW(1);
-  HANDLE context = ::CreateActCtxW(&request);
+  HANDLE context = ActivationContextOf(path_);
   ASSERT_NE(context, INVALID_HANDLE_VALUE);
   const auto setting = [&](const wchar_t* space, const wchar_t* name) {
     wchar_t value[64] = {};
