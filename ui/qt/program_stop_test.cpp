@@ -16,7 +16,6 @@
 #include "core/record.h"
 #include "scan/report_texts.h"
 #include "testing/child_process_posix.h"
-#include "ui/command/window_texts.h"
 #include "ui/qt/testing/cut_off_pass_test_support.h"
 #include "ui/qt/testing/no_display.h"
 #include "ui/terminal/terminal_texts.h"

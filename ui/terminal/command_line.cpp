@@ -4,7 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "ui/command/window_texts.h"
 #include "ui/terminal/terminal_texts.h"
 
 namespace zrecfix {

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "ui/command/window_texts.h"
 #include "ui/terminal/terminal_texts.h"
 
 namespace zrecfix {

@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "core/data_file.h"
-#include "ui/command/window_texts.h"
 #include "ui/terminal/exit_status.h"
 #include "ui/terminal/file_details.h"
 #include "ui/terminal/terminal_lines.h"

@@ -1,6 +1,5 @@
 #include "ui/terminal/usage.h"
 
-#include "ui/command/window_texts.h"
 #include "ui/terminal/command_line.h"
 #include "ui/terminal/terminal_texts.h"
 

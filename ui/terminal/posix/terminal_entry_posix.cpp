@@ -13,7 +13,6 @@
 #include "platform/platform.h"
 #include "ui/command/program_places.h"
 #include "ui/command/ruled_command.h"
-#include "ui/command/window_texts.h"
 #include "ui/terminal/exit_status.h"
 #include "ui/terminal/posix/descriptor_output.h"
 #include "ui/terminal/terminal_command.h"
