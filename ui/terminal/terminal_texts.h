@@ -13,6 +13,11 @@ inline constexpr std::string_view kUnknownOptionWarning = "неизвестны�
 inline constexpr std::string_view kFurtherFolderWarning =
     "берётся только первая папка, эта не учитывается: ";
 inline constexpr std::string_view kUnknownOptionError = "неизвестный параметр: ";
+inline constexpr std::string_view kAmbiguousOptionWarning =
+    "неоднозначное сокращение параметра не учитывается: ";
+inline constexpr std::string_view kAmbiguousOptionError = "неоднозначное сокращение параметра: ";
+inline constexpr std::string_view kReplyWithCommandError =
+    "--help и --version нельзя указать вместе с --check или --correct";
 inline constexpr std::string_view kBothModesError = "--check и --correct нельзя указать вместе";
 inline constexpr std::string_view kUsageHint = "справка: zrecfix --help";
 // The terminal mode's notices on standard error: at the first stop signal, after a stopped
@@ -26,9 +31,9 @@ inline constexpr std::string_view kNoCommandText = "команду не удал
 // The Linux program's answer to --help, after its name and version, is made of these parts
 // (LinuxUsageText); the console program's shares the options and the exit status.
 inline constexpr std::string_view kUsagePlaces =
-    "Использование: zrecfix [ПАПКА]\n"
-    "               zrecfix --check [ПАПКА]\n"
-    "               zrecfix --correct [ПАПКА]\n"
+    "Использование: zrecfix [ПАПКА|URI]\n"
+    "               zrecfix --check|--correct [-v] [ПАПКА|URI]...\n"
+    "               zrecfix -h|--help|-V|--version\n"
     "\n"
     "zrecfix проверяет zrec-файлы в папке Data, а командой «Исправить» (кнопка\n"
     "в окне или --correct) исправляет в них повреждённые контрольные байты.\n"
@@ -56,7 +61,10 @@ inline constexpr std::string_view kUsageOptions =
     "  -V, --version  показать версию и выйти\n"
     "  --check        проверить без окна: строки отчёта в стандартный вывод\n"
     "  --correct      проверить и исправить без окна\n"
-    "  --             всё, что дальше, считается папкой, даже если начинается с «-»\n";
+    "  --             всё, что дальше, считается папкой, даже если начинается с «-»\n"
+    "Короткие параметры можно писать вместе (-vV), длинные — сокращать, пока\n"
+    "сокращение не подходит к двум (--chec, но не --c). --help и --version вместе\n"
+    "с --check или --correct — ошибка командной строки (16).\n";
 inline constexpr std::string_view kUsageTerminalIntro =
     "\n"
     "С --check и --correct окно не открывается и дисплей не нужен (годится и\n"
