@@ -130,7 +130,8 @@ TEST(TerminalModeInterrupted, AsScriptsStartIt) {
        stopping + "zrecfix: " + std::string(kOutputFailedNotice) + std::string(kOutputClosed) +
            "\n"},
       {"standard error closed", "", " 2>&-", SIGINT, 32, true, true, ""},
-      {"a hang-up", "", "", SIGHUP, 32, true, true, stopping + stopped},
+      {"a hang-up", "", "", SIGHUP, 32, true, true,
+       "zrecfix: " + std::string(kStoppingOnHangUpNotice) + "\n" + stopped},
       {"SIGINT ignored by the caller", "trap '' INT; ", "", SIGINT, 1, false, true, ""},
   };
   for (const auto& c : cases) {

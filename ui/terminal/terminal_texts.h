@@ -20,10 +20,16 @@ inline constexpr std::string_view kReplyWithCommandError =
     "--help и --version нельзя указать вместе с --check или --correct";
 inline constexpr std::string_view kBothModesError = "--check и --correct нельзя указать вместе";
 inline constexpr std::string_view kUsageHint = "справка: zrecfix --help";
-// The terminal mode's notices on standard error: at the first stop signal, after a stopped
+// The terminal mode's notices on standard error: at the first stop request, after a stopped
 // command, and when the command could not run at all.
+// The notice at the first stop names what asked for it: Ctrl-C (and the console's Ctrl-Break),
+// SIGTERM, or a closed terminal, after which no second request can come from it.
 inline constexpr std::string_view kStoppingNotice =
     "остановка после текущего блока файла; повторный Ctrl-C — выход сразу";
+inline constexpr std::string_view kStoppingOnTerminateNotice =
+    "получен SIGTERM: остановка после текущего блока файла; повторный SIGTERM — выход сразу";
+inline constexpr std::string_view kStoppingOnHangUpNotice =
+    "терминал закрыт (SIGHUP): остановка после текущего блока файла";
 inline constexpr std::string_view kStoppedNotice =
     "остановлено: проверены не все файлы, запустите команду ещё раз";
 inline constexpr std::string_view kNoCommandText = "команду не удалось выполнить";
