@@ -17,6 +17,7 @@ void TerminalLines::Clear() {
 
 void TerminalLines::Append(const std::string& line) {
   WriteUpTo(lines_.Count());
+  if (before_next_line_) std::exchange(before_next_line_, nullptr)();
   lines_.Append(line);
 }
 

@@ -52,6 +52,10 @@ class TerminalLines final : public ReportLines {
   // The file's line is complete: it goes out now, then its notes.
   void FileEnded(const std::string& path, std::int64_t result) override;
 
+  // Runs `say` (once) just before the next line is appended: where a notice on standard error
+  // must come before a command's first line.
+  void SayBeforeNextLine(std::function<void()> say) { before_next_line_ = std::move(say); }
+
   // Writes the lines not written yet: the command has ended.
   void Finish();
   // Writes `text` (lines with their ends) on standard output after the lines so far.
@@ -69,6 +73,7 @@ class TerminalLines final : public ReportLines {
   MemoryReportLines lines_;
   std::size_t written_ = 0;  // lines [0, written_) have gone out
   bool progress_on_screen_ = false;
+  std::function<void()> before_next_line_;
   OutputFault fault_ = OutputFault::None;
 };
 

@@ -97,6 +97,8 @@ inline constexpr std::string_view kUsageGuide =
     "пользователя: /usr/share/doc/zrecfix/user-guide.ru.md (и в man zrecfix).\n";
 
 inline constexpr std::string_view kEmptyFolderError = "пустое имя папки в командной строке";
+// Without a folder argument, the folder the rules took, before its first line.
+inline constexpr std::string_view kFolderTakenNotice = "папка: ";
 
 // Standard output took no more lines: the command stops as at Ctrl-C, and this says why.
 inline constexpr std::string_view kOutputFailedNotice =
@@ -143,6 +145,9 @@ inline constexpr std::string_view kSummaryFiles = ": файлов ";
 inline constexpr std::string_view kSummaryOk = ", ok ";
 inline constexpr std::string_view kSummaryDamaged = ", с повреждёнными записями ";
 inline constexpr std::string_view kSummaryErrors = ", с ошибками ";
+// After a stop: the file it cut short (its line ends in " Прервано") and the files not begun.
+inline constexpr std::string_view kSummaryStopped = ", прервано ";
+inline constexpr std::string_view kSummaryNotReached = ", не начато ";
 inline constexpr std::string_view kSummarySeconds = " с";
 
 // The terminal mode's parts of the answer to --help, after the rest: -v, then what several
