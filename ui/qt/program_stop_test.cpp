@@ -27,6 +27,13 @@ using namespace cut_off;
 
 using testing::NoDisplay;
 
+// The line that names the Data folder beside the program, taken as none was named.
+std::string FolderTaken(const Stick& stick) {
+  std::string folder = stick.DataFolder();
+  folder.pop_back();
+  return "zrecfix: " + std::string(kFolderTakenNotice) + folder + "\n";
+}
+
 // Waits, without a pause, until the first damaged record of any of `files` is repaired; false
 // when patience runs out.
 bool AwaitFirstRepair(const std::vector<std::string>& files) {
@@ -69,7 +76,7 @@ TEST(TerminalModeInterrupted, StopsAtABlockBoundaryAndSaysSo) {
   const std::string name = run.out.substr(0, run.out.size() - stopped.size());
   const std::size_t stopped_file = name == stick.names()[0] ? 0 : 1;
   ASSERT_EQ(name, stick.names()[stopped_file]) << run.out;
-  EXPECT_EQ(run.err, "zrecfix: " + std::string(kStoppingNotice) +
+  EXPECT_EQ(run.err, FolderTaken(stick) + "zrecfix: " + std::string(kStoppingNotice) +
                          "\nzrecfix: " + std::string(kStoppedNotice) + "\n");
 
   // What a kill at a block boundary leaves: the damaged records of whole blocks repaired.
@@ -104,7 +111,7 @@ TEST(TerminalModeInterrupted, ASecondStopSignalEndsAtOnce) {
   EXPECT_EQ(WEXITSTATUS(run.status), 32);
   // Neither the file's line nor the closing notice: it did not wait for them.
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "zrecfix: " + std::string(kStoppingNotice) + "\n");
+  EXPECT_EQ(run.err, FolderTaken(stick) + "zrecfix: " + std::string(kStoppingNotice) + "\n");
   const std::size_t repaired = CheckCutOffPass(testing::ReadAll(stick.DataFile(0)));
   FinishTheJob(stick, {kRecords / 3 - repaired});
 }
@@ -123,7 +130,7 @@ TEST(TerminalModeInterrupted, AsScriptsStartIt) {
     int status;
     bool stops;       // else the pass runs to its end
     bool lines_seen;  // standard output reaches the test
-    std::string err;
+    std::string err;  // after the line that names the folder taken, when standard error is open
   } cases[] = {
       {"standard input closed", "", " 0<&-", SIGINT, 32, true, true, stopping + stopped},
       {"standard output closed", "", " >&-", SIGINT, 40, true, false,
@@ -147,7 +154,7 @@ TEST(TerminalModeInterrupted, AsScriptsStartIt) {
     ASSERT_TRUE(reached) << "no repair began";
     ASSERT_TRUE(WIFEXITED(run.status)) << run.status;
     EXPECT_EQ(WEXITSTATUS(run.status), c.status);
-    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.err, c.err.empty() && c.after == " 2>&-" ? "" : FolderTaken(stick) + c.err);
     const std::string line =
         stick.names()[0] +
         (c.stops

@@ -112,7 +112,7 @@ int RunTerminalCommand(const CommandLine& command_line, const TerminalEntry& ent
       // the one the user meant (an unset variable in a script): it is named before its lines.
       if (!folders[i]) {
         lines.SayBeforeNextLine([&output, &command] {
-          if (const std::string folder = command->Folder(); !folder.empty()) {
+          if (const std::string folder = command->FolderTaken(); !folder.empty()) {
             SayOnStandardError(output, std::string(kFolderTakenNotice) + folder);
           }
         });

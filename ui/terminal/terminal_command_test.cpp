@@ -59,6 +59,7 @@ class FolderCommand final : public TerminalCommand {
     return ScanDataFolder(platform::NativeFileSystem(), folder_, lines, check_only);
   }
   std::string Folder() const override { return folder_; }
+  std::string FolderTaken() const override { return folder_; }
 
  private:
   std::string folder_;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace zrecfix {
 namespace {
 
@@ -83,7 +85,9 @@ std::string VisibleText(std::string_view text) {
       i += c1_control ? 2 : 1;
       continue;
     }
-    if (byte == '\\') {
+    // Where the backslash separates folders (Windows) no name holds one, and a path must read
+    // as the user typed it.
+    if (byte == '\\' && platform::PathSeparator() != '\\') {
       out += "\\\\";
     } else if (const char letter = EscapeLetter(byte); letter != 0) {
       out += '\\';

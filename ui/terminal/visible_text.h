@@ -8,7 +8,8 @@
 
 namespace zrecfix {
 
-// `text` with what a terminal would act on written as ls -b writes it: a backslash as "\\", the
+// `text` with what a terminal would act on written as ls -b writes it: a backslash as "\\" (but
+// where it is the path separator, as on Windows, and no name can hold one), the
 // controls with a C escape as it ("\a", "\b", "\t", "\n", "\v", "\f", "\r"), every other byte
 // below 0x20 and 0x7F as "\ooo" in three octal digits (ESC as "\033"), each byte of a C1 control
 // (U+0080 to U+009F in UTF-8) so, and each byte that is not part of a well-formed UTF-8 character

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace zrecfix {
 namespace {
 
@@ -33,12 +35,15 @@ TEST(VisibleText, WritesControlBytesAndBrokenUtf8AsEscapes) {
        "31mb",
        "a\\302\\23331mb"},                                           // CSI, a C1 control
       {"\xc2\x80\xc2\x9f\xc2\xa0", "\\302\\200\\302\\237\xc2\xa0"},  // U+00A0 is no control
-      {"bs\\nx", "bs\\\\nx"},  // a backslash and n: not a line end
+
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     EXPECT_EQ(VisibleText(c.text), c.shown);
   }
+  // A backslash and n must not read as a line end; where the backslash separates folders, a
+  // path reads as typed.
+  EXPECT_EQ(VisibleText("bs\\nx"), platform::PathSeparator() == '\\' ? "bs\\nx" : "bs\\\\nx");
 }
 
 TEST(FirstColumns, CutsWholeCharacters) {

@@ -70,6 +70,9 @@ class RuledTerminalCommand final : public TerminalCommand {
     if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
   }
+  // An installed program lies far from any data: the folder beside it or the only stick may not
+  // be the one meant.
+  std::string FolderTaken() const override { return Folder(); }
 
  private:
   RuledCommand command_;
