@@ -134,6 +134,29 @@ TEST(ProgramSignalledDuringRepair, StopsAtABlockBoundaryAndCloses) {
   FinishTheJob(stick, {damaged - repaired, damaged});
 }
 
+// With no command running, a stop signal closes the window at once.
+TEST(ProgramSignalledWhileIdle, ClosesAtOnce) {
+  testing::VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty());
+  Stick stick(1);
+  ChildProcess program({stick.Program()}, {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb"});
+  ChildProcess shown({"xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid",
+                      std::to_string(program.pid()), "--name", "."},
+                     {"DISPLAY=" + display.name()});
+  const int found = shown.Wait();
+  ASSERT_TRUE(WIFEXITED(found) && WEXITSTATUS(found) == 0) << "the window never showed";
+  ::kill(program.pid(), SIGHUP);
+  int status = 0;
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  while (!program.Ended(status) && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(program.Ended(status)) << "the window did not close";
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(testing::ReadAll(stick.DataFile(0)) == TheFiles().before);
+}
+
 TEST(ProgramLosingItsDisplayDuringRepair, EndsAndLeavesWhatAKillLeaves) {
   // Qt ends the program (exit code 1) as soon as its connection to the display breaks, while
   // the worker is still in the middle of a file; the files after it are not reached.
