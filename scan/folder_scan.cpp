@@ -10,8 +10,9 @@ namespace zrecfix {
 namespace {
 
 void Count(FileResult result, FileTally& files) {
-  if (result == ErrStopped) return;
-  if (result < 0) {
+  if (result == ErrStopped) {
+    ++files.stopped;
+  } else if (result < 0) {
     ++files.failed;
   } else if (result > 0) {
     ++files.damaged;

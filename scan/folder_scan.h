@@ -21,13 +21,14 @@ struct FileTally {
   int ok = 0;       // no damaged record
   int damaged = 0;  // damaged records found (in correct mode, repaired)
   int failed = 0;   // an access, read or write error
+  int stopped = 0;  // cut short by a stop between two blocks (its line says " Прервано")
 };
 
 // What one scan of a folder found.
 struct FolderScan {
   bool found = false;  // a listed name passed the name test, whatever became of the file
   FolderRead read = FolderRead::Whole;
-  FileTally files;       // a file stopped part-way counts in none
+  FileTally files;       // each data file begun, by how its pass ended
   bool stopped = false;  // the user stopped the scan; the files after the last line were not met
   bool stopped_in_file = false;  // the stop came inside a file, whose line says so
   int not_reached = 0;           // data files listed after the stop, never begun

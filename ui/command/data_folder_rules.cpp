@@ -5,6 +5,7 @@
 
 #include "ui/command/command.h"
 #include "ui/command/file_uri.h"
+#include "ui/command/folder_texts.h"
 #include "ui/command/window_texts.h"
 
 namespace zrecfix {

@@ -20,10 +20,12 @@
 #include "ui/qt/terminate_signal.h"
 #include "ui/terminal/command_line.h"
 #include "ui/terminal/exit_status.h"
+#include "ui/terminal/posix/stop_signals.h"
 #include "ui/terminal/terminal_command.h"
 #include "ui/terminal/terminal_entry.h"
 #include "ui/terminal/terminal_texts.h"
 #include "ui/terminal/usage.h"
+#include "ui/terminal/visible_text.h"
 
 namespace {
 
@@ -63,15 +65,19 @@ bool NoDisplayNamed() {
   return !set("QT_QPA_PLATFORM") && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
 }
 
-// Writes `message` on standard error as a line of the program's own.
+// Writes `message` on standard error as a line of the program's own, with what a terminal would
+// act on made visible, as the terminal mode writes its own.
 void SayOnStandardError(const std::string& message) {
-  const std::string line = "zrecfix: " + message + "\n";
+  const std::string line = "zrecfix: " + zrecfix::VisibleText(message) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all: from here on no stop signal meets its default action (an end without a
+  // flush), in either mode.
+  zrecfix::CatchStopSignals();
   // Before anything opens a file.
   zrecfix::PrepareStandardStreams();
   const std::vector<std::string> arguments = zrecfix::ArgumentsOf(argc, argv);
@@ -124,7 +130,7 @@ int main(int argc, char** argv) {
           command.Run(lines, check_only);
         },
         [&command] { return command.Caption(); });
-    zrecfix::qt::CloseOnTerminateSignal(main_form);
+    zrecfix::qt::StopOnSignals(main_form);
     main_form.show();
     application.exec();
   } catch (...) {

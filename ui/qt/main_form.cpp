@@ -10,6 +10,7 @@
 #include <exception>
 #include <string_view>
 
+#include "scan/stoppable_lines.h"
 #include "ui/command/command.h"
 #include "ui/command/layout.h"
 #include "ui/command/window_texts.h"
@@ -109,12 +110,17 @@ void TMainForm::CorrectButtonClick(QObject* Sender) {
   CorrectButton->setEnabled(false);
 
   command_running_ = true;
+  stop_wanted_.store(false, std::memory_order_release);
   std::exception_ptr error;
   {
     BusyPointer busy;
     try {
       RunWorkerSection(
-          lines_, [&](ReportLines& lines) { command_(lines, check_only); },
+          lines_,
+          [&](ReportLines& lines) {
+            StoppableLines stoppable(lines, stop_wanted_);
+            command_(stoppable, check_only);
+          },
           [this] { lines_.ShowPending(); });
     } catch (...) {
       error = std::current_exception();
@@ -134,6 +140,12 @@ void TMainForm::CorrectButtonClick(QObject* Sender) {
     if (focused) focused->setFocus();
   }
   if (close_requested_) close();
+}
+
+void TMainForm::StopAndClose() {
+  if (command_running_) stop_wanted_.store(true, std::memory_order_release);
+  // While a command runs the close waits for its end (closeEvent), which now comes soon.
+  close();
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {

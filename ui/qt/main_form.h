@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,10 @@ class TMainForm : public QWidget {
   // the error box shows and they stay disabled. A close request made meanwhile is honoured after.
   void CorrectButtonClick(QObject* Sender);
 
+  // Asks the command that runs to stop at the next block boundary of the file in hand, then
+  // closes the window once it has; closes it at once when none runs. Main thread only.
+  void StopAndClose();
+
   // The report as the command wrote it.
   const TMemoLines& Lines() const { return lines_; }
 
@@ -51,6 +56,8 @@ class TMainForm : public QWidget {
   Caption caption_;
   TMemoLines lines_;
   bool command_running_ = false;
+  // Set on the main thread, read by the scan on the worker once a block (StoppableLines).
+  std::atomic<bool> stop_wanted_{false};
   bool close_requested_ = false;
 };
 

@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <iostream>
 #include <thread>
 
+#include "core/data_file.h"
 #include "testing/child_process_posix.h"
 #include "ui/qt/testing/cut_off_pass_test_support.h"
 
@@ -96,6 +98,63 @@ TEST(ProgramKilledDuringRepair, LeavesOnlyAPrefixOfRepairsAndAFullPassFinishesTh
   }
   // Kills that all came after the last repair would prove nothing about a cut-off pass.
   EXPECT_TRUE(cut_short) << "no kill landed before the pass had ended";
+}
+
+// A log-off or shutdown sends SIGTERM, and SIGKILL a while later: the window stops its repair at
+// the next block boundary, the file's repairs flushed and read back, and only then closes, so
+// nothing is left for the SIGKILL to cut. The program ends through its normal close.
+TEST(ProgramSignalledDuringRepair, StopsAtABlockBoundaryAndCloses) {
+  const std::size_t damaged = kRecords / 3;
+  testing::VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty());
+  Stick stick(2);
+  RunningRepair repair(stick, display.name());
+  const bool reached = repair.AwaitRepairOf(stick.DataFile(0), 0);
+  ChildProcess& program = repair.program();
+  ::kill(program.pid(), SIGTERM);
+  int status = 0;
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  while (!program.Ended(status) && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(reached) << "no repair began";
+  ASSERT_TRUE(program.Ended(status)) << "the window did not close";
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // A run of repaired blocks followed by untouched ones, stopped well before the end; the
+  // second file never begun.
+  const std::size_t repaired = CheckCutOffPass(testing::ReadAll(stick.DataFile(0)));
+  bool at_boundary = false;
+  for (std::size_t blocks = 1; blocks * kPassBlockRecords < kRecords; ++blocks) {
+    at_boundary = at_boundary || repaired == blocks * kPassBlockRecords / 3;
+  }
+  EXPECT_TRUE(at_boundary) << repaired << " repaired";
+  EXPECT_TRUE(testing::ReadAll(stick.DataFile(1)) == TheFiles().before);
+  std::cout << "SIGTERM: " << repaired << " of " << damaged << " damaged records repaired\n";
+  FinishTheJob(stick, {damaged - repaired, damaged});
+}
+
+// With no command running, a stop signal closes the window at once.
+TEST(ProgramSignalledWhileIdle, ClosesAtOnce) {
+  testing::VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty());
+  Stick stick(1);
+  ChildProcess program({stick.Program()}, {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb"});
+  ChildProcess shown({"xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid",
+                      std::to_string(program.pid()), "--name", "."},
+                     {"DISPLAY=" + display.name()});
+  const int found = shown.Wait();
+  ASSERT_TRUE(WIFEXITED(found) && WEXITSTATUS(found) == 0) << "the window never showed";
+  ::kill(program.pid(), SIGHUP);
+  int status = 0;
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  while (!program.Ended(status) && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(program.Ended(status)) << "the window did not close";
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(testing::ReadAll(stick.DataFile(0)) == TheFiles().before);
 }
 
 TEST(ProgramLosingItsDisplayDuringRepair, EndsAndLeavesWhatAKillLeaves) {

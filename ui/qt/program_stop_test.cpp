@@ -16,7 +16,6 @@
 #include "core/record.h"
 #include "scan/report_texts.h"
 #include "testing/child_process_posix.h"
-#include "ui/command/window_texts.h"
 #include "ui/qt/testing/cut_off_pass_test_support.h"
 #include "ui/qt/testing/no_display.h"
 #include "ui/terminal/terminal_texts.h"
@@ -27,6 +26,13 @@ namespace {
 using namespace cut_off;
 
 using testing::NoDisplay;
+
+// The line that names the Data folder beside the program, taken as none was named.
+std::string FolderTaken(const Stick& stick) {
+  std::string folder = stick.DataFolder();
+  folder.pop_back();
+  return "zrecfix: " + std::string(kFolderTakenNotice) + folder + "\n";
+}
 
 // Waits, without a pause, until the first damaged record of any of `files` is repaired; false
 // when patience runs out.
@@ -70,7 +76,7 @@ TEST(TerminalModeInterrupted, StopsAtABlockBoundaryAndSaysSo) {
   const std::string name = run.out.substr(0, run.out.size() - stopped.size());
   const std::size_t stopped_file = name == stick.names()[0] ? 0 : 1;
   ASSERT_EQ(name, stick.names()[stopped_file]) << run.out;
-  EXPECT_EQ(run.err, "zrecfix: " + std::string(kStoppingNotice) +
+  EXPECT_EQ(run.err, FolderTaken(stick) + "zrecfix: " + std::string(kStoppingNotice) +
                          "\nzrecfix: " + std::string(kStoppedNotice) + "\n");
 
   // What a kill at a block boundary leaves: the damaged records of whole blocks repaired.
@@ -105,7 +111,7 @@ TEST(TerminalModeInterrupted, ASecondStopSignalEndsAtOnce) {
   EXPECT_EQ(WEXITSTATUS(run.status), 32);
   // Neither the file's line nor the closing notice: it did not wait for them.
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "zrecfix: " + std::string(kStoppingNotice) + "\n");
+  EXPECT_EQ(run.err, FolderTaken(stick) + "zrecfix: " + std::string(kStoppingNotice) + "\n");
   const std::size_t repaired = CheckCutOffPass(testing::ReadAll(stick.DataFile(0)));
   FinishTheJob(stick, {kRecords / 3 - repaired});
 }
@@ -124,14 +130,15 @@ TEST(TerminalModeInterrupted, AsScriptsStartIt) {
     int status;
     bool stops;       // else the pass runs to its end
     bool lines_seen;  // standard output reaches the test
-    std::string err;
+    std::string err;  // after the line that names the folder taken, when standard error is open
   } cases[] = {
       {"standard input closed", "", " 0<&-", SIGINT, 32, true, true, stopping + stopped},
       {"standard output closed", "", " >&-", SIGINT, 40, true, false,
        stopping + "zrecfix: " + std::string(kOutputFailedNotice) + std::string(kOutputClosed) +
            "\n"},
       {"standard error closed", "", " 2>&-", SIGINT, 32, true, true, ""},
-      {"a hang-up", "", "", SIGHUP, 32, true, true, stopping + stopped},
+      {"a hang-up", "", "", SIGHUP, 32, true, true,
+       "zrecfix: " + std::string(kStoppingOnHangUpNotice) + "\n" + stopped},
       {"SIGINT ignored by the caller", "trap '' INT; ", "", SIGINT, 1, false, true, ""},
   };
   for (const auto& c : cases) {
@@ -147,7 +154,7 @@ TEST(TerminalModeInterrupted, AsScriptsStartIt) {
     ASSERT_TRUE(reached) << "no repair began";
     ASSERT_TRUE(WIFEXITED(run.status)) << run.status;
     EXPECT_EQ(WEXITSTATUS(run.status), c.status);
-    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.err, c.err.empty() && c.after == " 2>&-" ? "" : FolderTaken(stick) + c.err);
     const std::string line =
         stick.names()[0] +
         (c.stops

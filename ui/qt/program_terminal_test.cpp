@@ -218,6 +218,19 @@ TEST_F(TerminalModeTest, ACommandLineItCannotRunIsAUsageError) {
        "zrecfix: неизвестный параметр: -\nzrecfix: справка: zrecfix --help\n"},
       {{"--correct", "--check", root.FolderPath()},
        "zrecfix: --check и --correct нельзя указать вместе\nzrecfix: справка: zrecfix --help\n"},
+      // A reply beside a command would read as its "all ok".
+      {{"--check", "-V", root.FolderPath()},
+       "zrecfix: --help и --version нельзя указать вместе с --check или --correct\n"
+       "zrecfix: справка: zrecfix --help\n"},
+      {{"--check", "--c", root.FolderPath()},
+       "zrecfix: неоднозначное сокращение параметра: --c\nzrecfix: справка: zrecfix --help\n"},
+      // A Qt option is no option of the terminal mode, and takes no folder as its value.
+      {{"--check", "-session", root.FolderPath()},
+       "zrecfix: неизвестный параметр: -session\nzrecfix: справка: zrecfix --help\n"},
+      // What a terminal would act on in a message is made visible: no forged line, no colour.
+      {{"--check", "-x\nfake line\x1b[31m", root.FolderPath()},
+       "zrecfix: неизвестный параметр: -x\\nfake line\\033[31m\nzrecfix: справка: zrecfix "
+       "--help\n"},
   };
   for (const auto& c : cases) {
     const ProgramRun run = Run(c.arguments);
@@ -231,8 +244,8 @@ TEST_F(TerminalModeTest, ACommandLineItCannotRunIsAUsageError) {
   EXPECT_EQ(empty.out, "");
   EXPECT_EQ(empty.err,
             "zrecfix: пустое имя папки в командной строке\nzrecfix: справка: zrecfix --help\n");
-  // Qt's own options change nothing.
-  const ProgramRun run = Run({"--check", "-platform", "offscreen", root.FolderPath()});
+  // A start of a long option is the option.
+  const ProgramRun run = Run({"--chec", root.FolderPath()});
   EXPECT_EQ(ExitStatus(run), 8);
   EXPECT_EQ(run.out, "Нет USB zrec-файлов\n");
   EXPECT_EQ(run.err, "");

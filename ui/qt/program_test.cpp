@@ -61,10 +61,12 @@ class TProgramTest : public QObject {
     QTest::addColumn<QByteArray>("holds");
     QTest::newRow("--version") << QStringList{"--version"} << version << version;
     QTest::newRow("--help") << QStringList{"--help"} << version
-                            << QByteArray("Использование: zrecfix [ПАПКА]");
+                            << QByteArray("Использование: zrecfix [ПАПКА|URI]");
     QTest::newRow("--help after a folder") << QStringList{"/tmp", "--help", "--version"} << version
                                            << QByteArray("/run/media/ПОЛЬЗОВАТЕЛЬ/");
     QTest::newRow("-V") << QStringList{"-V"} << version << version;
+    QTest::newRow("-vV, grouped") << QStringList{"-vV"} << version << version;
+    QTest::newRow("--vers, a start") << QStringList{"--vers"} << version << version;
     QTest::newRow("-h with an unknown option")
         << QStringList{"--bogus", "-h"} << version << QByteArray("Использование");
   }

@@ -1,14 +1,17 @@
-// SIGTERM, as a session's end or `kill` sends it, taken as a request to close the window: the
-// program then ends through its normal close, with exit code 0, and a command that runs is never
-// cut short (the window records the request and honours it after the command).
+// SIGTERM (a log-off or shutdown, `kill`), SIGHUP and SIGINT taken by the window as a forced
+// log-off is on Windows: a command that runs stops at the next block boundary of the file in
+// hand (its repairs flushed and read back, its line ending in " Прервано"), and the window then
+// closes; with no command running it closes at once. The program ends through its normal close.
 #pragma once
-
-class QWidget;
 
 namespace zrecfix::qt {
 
-// From now on each SIGTERM asks `window` to close. Call once, after the application object is
-// made, with a window that lives until the event loop ends.
-void CloseOnTerminateSignal(QWidget& window);
+class TMainForm;
+
+// From now on each stop request (stop_signals.h, caught from the start of main) stops `window`'s
+// command and closes it; one that came before closes it as soon as the event loop runs. Call
+// once, after the application object is made, with a window that lives until the event loop
+// ends.
+void StopOnSignals(TMainForm& window);
 
 }  // namespace zrecfix::qt

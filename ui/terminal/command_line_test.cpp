@@ -66,13 +66,13 @@ TEST(ParseCommandLine, TellsOptionsFromFolders) {
        {"S"},
        {},
        false},
-      {"Qt's options in the terminal",
+      {"Qt's options are unknown in the terminal, and take no value there",
        {"--check", "-platform", "xcb", "S"},
        kCheck,
        kNone,
-       {"S"},
-       {},
-       false},
+       {"xcb", "S"},
+       {"-platform"},
+       true},
       {"a Qt option's value missing at the end",
        {"S", "-platform"},
        kWindow,
@@ -97,6 +97,131 @@ TEST(ParseCommandLine, TellsOptionsFromFolders) {
     EXPECT_EQ(line.unknown_options, c.unknown);
     EXPECT_EQ(IsUsageError(line), c.usage_error);
   }
+}
+
+// As GNU getopt_long reads a command line (posix/command_line_oracle_test.cpp holds the parser
+// to it): grouped short options, starts of long ones, and a reply beside a command refused.
+TEST(ParseCommandLine, KeepsGnuOptionHabits) {
+  const CommandLineReply kHelp = CommandLineReply::Help, kVersion = CommandLineReply::Version;
+  const struct {
+    const char* name;
+    Arguments arguments;
+    ProgramMode mode;
+    CommandLineReply reply;
+    bool verbose;
+    Arguments folders, unknown, ambiguous;
+    bool usage_error;
+  } cases[] = {
+      {"short options together", {"-vV"}, kWindow, kVersion, true, {}, {}, {}, false},
+      {"help first in a group", {"-hv", "S"}, kWindow, kHelp, true, {"S"}, {}, {}, false},
+      {"a start of --check", {"--chec", "S"}, kCheck, kNone, false, {"S"}, {}, {}, false},
+      {"starts of --correct and --verbose",
+       {"--co", "--verb"},
+       kCorrect,
+       kNone,
+       true,
+       {},
+       {},
+       {},
+       false},
+      {"a start of two options, in the window",
+       {"--c", "S"},
+       kWindow,
+       kNone,
+       false,
+       {"S"},
+       {},
+       {"--c"},
+       false},
+      {"a start of two options, in the terminal",
+       {"--check", "--ver"},
+       kCheck,
+       kNone,
+       false,
+       {},
+       {},
+       {"--ver"},
+       true},
+      {"--version beside --check",
+       {"--check", "-V", "S"},
+       kCheck,
+       kVersion,
+       false,
+       {"S"},
+       {},
+       {},
+       true},
+      {"--help beside --correct",
+       {"S", "--he", "--correct"},
+       kCorrect,
+       kHelp,
+       false,
+       {"S"},
+       {},
+       {},
+       true},
+      {"a group with a letter that is no option",
+       {"--check", "-vx", "S"},
+       kCheck,
+       kNone,
+       false,
+       {"S"},
+       {"-vx"},
+       {},
+       true},
+      {"a value on a long option",
+       {"--check=S"},
+       kWindow,
+       kNone,
+       false,
+       {},
+       {"--check=S"},
+       {},
+       false},
+      {"a Qt option in the terminal takes no folder",
+       {"--check", "-session", "F1"},
+       kCheck,
+       kNone,
+       false,
+       {"F1"},
+       {"-session"},
+       {},
+       true},
+      {"a Qt option in the window takes its value",
+       {"-session", "F1"},
+       kWindow,
+       kNone,
+       false,
+       {},
+       {},
+       {},
+       false},
+      {"--check after -- is a folder",
+       {"--", "--check"},
+       kWindow,
+       kNone,
+       false,
+       {"--check"},
+       {},
+       {},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.mode, c.mode);
+    EXPECT_EQ(line.reply, c.reply);
+    EXPECT_EQ(line.verbose, c.verbose);
+    EXPECT_EQ(line.folders, c.folders);
+    EXPECT_EQ(line.unknown_options, c.unknown);
+    EXPECT_EQ(line.ambiguous_options, c.ambiguous);
+    EXPECT_EQ(IsUsageError(line), c.usage_error);
+  }
+  EXPECT_EQ(CommandLineMessages(ParseCommandLine({"--check", "-V"})),
+            (Arguments{"--help и --version нельзя указать вместе с --check или --correct",
+                       "справка: zrecfix --help"}));
+  EXPECT_EQ(CommandLineMessages(ParseCommandLine({"--ver"})),
+            (Arguments{"неоднозначное сокращение параметра не учитывается: --ver"}));
 }
 
 TEST(ParseCommandLine, TakesVerboseInBothForms) {

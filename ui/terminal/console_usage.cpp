@@ -1,6 +1,5 @@
 #include "ui/terminal/console_usage.h"
 
-#include "ui/command/window_texts.h"
 #include "ui/terminal/terminal_texts.h"
 #include "ui/terminal/usage.h"
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "ui/command/window_texts.h"
 #include "ui/terminal/terminal_texts.h"
 
 namespace zrecfix {
@@ -28,8 +27,9 @@ TEST(ConsoleUsage, SaysHowPowerShellReadsTheRedirectedText) {
 
 TEST(ConsoleUsage, AnswersHelpAndVersionUnderItsOwnName) {
   EXPECT_EQ(ConsoleUsageReply({"--version"}), "zrecfixc " ZRECFIX_VERSION "\n");
-  EXPECT_EQ(ConsoleUsageReply({"-h", "--check"}),
-            "zrecfixc " ZRECFIX_VERSION "\n" + ConsoleUsageText());
+  EXPECT_EQ(ConsoleUsageReply({"-h"}), "zrecfixc " ZRECFIX_VERSION "\n" + ConsoleUsageText());
+  // Beside a command it is a usage error, as in the Linux program.
+  EXPECT_EQ(ConsoleUsageReply({"-h", "--check"}), std::nullopt);
   EXPECT_EQ(ConsoleUsageReply({"--check", "D:\\Data"}), std::nullopt);
 }
 

@@ -1,6 +1,9 @@
-// The exit status of the Linux program's terminal mode: bits OR-ed with the meanings fsck gives
-// them, so scripts that know fsck read it the same way.
+// The exit status of the terminal mode of both programs (the Linux program's --check and
+// --correct, and the Windows console program): bits OR-ed with the meanings fsck gives them, so
+// scripts that know fsck read it the same way.
 #pragma once
+
+#include <cstdint>
 
 #include "ui/command/command.h"
 
@@ -12,6 +15,12 @@ inline constexpr int kExitDamagedLeft = 4;  // damaged records found and left as
 inline constexpr int kExitNotChecked = 8;   // a file error, a folder not read to its end, no data
 inline constexpr int kExitUsageError = 16;  // the command line asks for no command
 inline constexpr int kExitStopped = 32;     // stopped by the user
+
+// The bits that one file whose pass ended with `result` (a FileResult) adds: kExitRepaired or,
+// with `check_only`, kExitDamagedLeft for a count above 0; kExitNotChecked for an error; none
+// for "ok" and for a pass the user stopped (the stop has its own bit, ExitStatusOf). The one
+// place where a file's result becomes exit bits.
+int FileExitStatus(std::int64_t result, bool check_only);
 
 // The status of one command that met `outcome`: kExitRepaired or, with `check_only`,
 // kExitDamagedLeft when a file held damaged records; kExitNotChecked when a file ended in an

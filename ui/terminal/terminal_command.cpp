@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "core/data_file.h"
-#include "ui/command/window_texts.h"
 #include "ui/terminal/exit_status.h"
 #include "ui/terminal/file_details.h"
 #include "ui/terminal/terminal_lines.h"
@@ -31,26 +30,27 @@ std::string_view OutputFaultText(OutputFault fault) {
   return kOutputOtherError;
 }
 
-// The exit status bits that one file's `result` adds.
-int FileStatus(FileResult result, bool check_only) {
-  if (result == ErrStopped || result == 0) return kExitAllOk;
-  if (result < 0) return kExitNotChecked;
-  return check_only ? kExitDamagedLeft : kExitRepaired;
-}
-
 // "3,4": seconds to a tenth, with the decimal comma of Russian text.
 std::string Seconds(std::chrono::steady_clock::duration elapsed) {
   const auto tenths = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 100;
   return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
 }
 
-std::string Summary(const std::string& folder, const FileTally& files,
+// The folder, its data files, how each ended, the seconds; after a stop also the file it cut
+// short and the files it left unbegun, so that every data file listed is counted.
+std::string Summary(const std::string& folder, const FolderScan& scan,
                     std::chrono::steady_clock::duration elapsed) {
-  return folder + std::string(kSummaryFiles) +
-         std::to_string(files.ok + files.damaged + files.failed) + std::string(kSummaryOk) +
-         std::to_string(files.ok) + std::string(kSummaryDamaged) + std::to_string(files.damaged) +
-         std::string(kSummaryErrors) + std::to_string(files.failed) + ", " + Seconds(elapsed) +
-         std::string(kSummarySeconds);
+  const FileTally& files = scan.files;
+  std::string summary =
+      folder + std::string(kSummaryFiles) +
+      std::to_string(files.ok + files.damaged + files.failed + files.stopped + scan.not_reached) +
+      std::string(kSummaryOk) + std::to_string(files.ok) + std::string(kSummaryDamaged) +
+      std::to_string(files.damaged) + std::string(kSummaryErrors) + std::to_string(files.failed);
+  if (scan.stopped) {
+    summary += std::string(kSummaryStopped) + std::to_string(files.stopped) +
+               std::string(kSummaryNotReached) + std::to_string(scan.not_reached);
+  }
+  return summary + ", " + Seconds(elapsed) + std::string(kSummarySeconds);
 }
 
 // The notes after each file: why it failed, and with -v what the rule left alone. Keeps the
@@ -59,7 +59,7 @@ FileNotesFor NotesFor(const CommandLine& command_line, const TerminalEntry& entr
   const bool check_only = command_line.mode == ProgramMode::Check;
   const bool verbose = command_line.verbose;
   return [&entry, check_only, verbose](const std::string& path, std::int64_t result) {
-    entry.stop.status.fetch_or(FileStatus(result, check_only));
+    entry.stop.status.fetch_or(FileExitStatus(result, check_only));
     FileNotes notes;
     std::string reason;
     if (result == ErrNoAccess && entry.open_failure_reason)
@@ -108,12 +108,21 @@ int RunTerminalCommand(const CommandLine& command_line, const TerminalEntry& ent
       if (const std::string missing = command->MissingFolderMessage(); !missing.empty()) {
         SayOnStandardError(output, missing);
       }
+      // A folder the rules found by themselves (beside the program, the only stick) may not be
+      // the one the user meant (an unset variable in a script): it is named before its lines.
+      if (!folders[i]) {
+        lines.SayBeforeNextLine([&output, &command] {
+          if (const std::string folder = command->FolderTaken(); !folder.empty()) {
+            SayOnStandardError(output, std::string(kFolderTakenNotice) + folder);
+          }
+        });
+      }
       const CommandOutcome outcome = command->Run(lines, check_only);
       lines.Finish();
       status |= ExitStatusOf(outcome, check_only);
       entry.stop.status.fetch_or(status);
       if (summary && outcome.data_folder) {
-        SayOnStandardError(output, Summary(command->Folder(), outcome.scan.files,
+        SayOnStandardError(output, Summary(command->Folder(), outcome.scan,
                                            std::chrono::steady_clock::now() - start));
       }
       if (lines.output_fault() != OutputFault::None) {

@@ -28,8 +28,14 @@ class TerminalCommand {
   virtual std::string MissingFolderMessage() = 0;
   // Clears `lines`, then checks (and unless `check_only` repairs) the folder, one line a file.
   virtual CommandOutcome Run(ReportLines& lines, bool check_only) = 0;
-  // The folder the last run took, as shown to the user; empty when it had none.
+  // The folder the last run took, as shown to the user, from the moment the run has chosen it
+  // (before its first line); empty when it had none.
   virtual std::string Folder() const = 0;
+  // For a run without a folder argument, the folder that the rules found by themselves (beside
+  // the program, the only stick), as Folder() shows it, to be named before its lines; empty
+  // where the rules take only one place a user cannot mistake (the console program's Data beside
+  // itself).
+  virtual std::string FolderTaken() const { return {}; }
 };
 
 // Makes the command for a folder argument as written, or for none.
@@ -66,12 +72,14 @@ bool WantsTerminal(const CommandLine& command_line);
 // Runs the command that `command_line` asks for (its messages already said, CommandLineMessages)
 // on each folder argument in order (on none when there is none), each folder's lines after a
 // heading "==> FOLDER <==" when there are several, with a long file's progress on the
-// terminal. After a file whose line ends in an error, a line on standard error says why; with
-// -v, indented lines after a file's line tell what the record rule leaves alone, and a summary
-// of each folder follows on standard error (without -v only when that is a terminal). Once the
-// stop is wanted, or standard output takes no more lines, the file in hand ends at its next block
-// boundary and nothing more begins; standard error says so. Returns the exit status: the bits
-// of all folders (ExitStatusOf), kExitNotChecked also when standard output failed, or
+// terminal. Without a folder argument, standard error names the folder taken
+// (TerminalCommand::FolderTaken) before its first line. After a file whose line ends in an error, a
+// line on standard error says why; with -v, indented lines after a file's line tell what the record
+// rule leaves alone, and a summary of each folder follows on standard error (without -v only when
+// that is a terminal), which after a stop also counts the file cut short and the files not begun.
+// Once the stop is wanted, or standard output takes no more lines, the file in hand ends at its
+// next block boundary and nothing more begins; standard error says so. Returns the exit status: the
+// bits of all folders (ExitStatusOf), kExitNotChecked also when standard output failed, or
 // kExitUsageError.
 int RunTerminalCommand(const CommandLine& command_line, const TerminalEntry& entry);
 

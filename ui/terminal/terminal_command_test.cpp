@@ -28,10 +28,12 @@ class KeptOutput final : public TerminalOutput {
   OutputFault WriteOut(std::string_view text) override {
     if (fail_after_ >= 0 && writes_++ >= fail_after_) return OutputFault::NoSpace;
     out += text;
+    both += text;
     return OutputFault::None;
   }
   bool WriteError(std::string_view text) override {
     err += text;
+    both += text;
     return true;
   }
   bool ShowsProgress() override { return terminal_; }
@@ -39,6 +41,7 @@ class KeptOutput final : public TerminalOutput {
   int ProgressWidth() override { return 0; }
 
   std::string out, err;
+  std::string both;  // standard output and error in the order written
 
  private:
   const bool terminal_;
@@ -56,17 +59,22 @@ class FolderCommand final : public TerminalCommand {
     return ScanDataFolder(platform::NativeFileSystem(), folder_, lines, check_only);
   }
   std::string Folder() const override { return folder_; }
+  std::string FolderTaken() const override { return folder_; }
 
  private:
   std::string folder_;
 };
 
+// Without a folder argument the command takes `found`, as the rules would find one. With
+// `stopped`, the stop is wanted from the start.
 int RunTerminal(const std::vector<std::string>& arguments, TerminalOutput& output,
-                OpenFailureReason reason = {}) {
+                OpenFailureReason reason = {}, const std::string& found = "",
+                bool stopped = false) {
   TerminalStop stop;
+  stop.wanted.store(stopped);
   const TerminalEntry entry{output, stop,
-                            [](const std::optional<std::string>& folder) {
-                              return std::make_unique<FolderCommand>(folder.value_or(""));
+                            [found](const std::optional<std::string>& folder) {
+                              return std::make_unique<FolderCommand>(folder.value_or(found));
                             },
                             std::move(reason), platform::NativeFileSystem()};
   return RunTerminalCommand(ParseCommandLine(arguments), entry);
@@ -143,6 +151,29 @@ TEST_F(TerminalCommandTest, SaysWhyAFileFailed) {
   KeptOutput untold;
   RunTerminal({"--check", two_}, untold, [](const std::string&) { return std::string(); });
   EXPECT_EQ(untold.err, "zrecfix: " + failed + ": " + std::string(kReasonCannotOpen) + "\n");
+}
+
+// The folder the rules took by themselves may not be the one meant: it is named, before its lines.
+TEST_F(TerminalCommandTest, NamesTheFolderTakenWhenNoneWasNamed) {
+  KeptOutput output;
+  EXPECT_EQ(RunTerminal({"--check"}, output, {}, two_), kExitAllOk);
+  EXPECT_EQ(output.both,
+            "zrecfix: " + std::string(kFolderTakenNotice) + two_ + "\n" + kName + "…ok\n");
+  KeptOutput named;
+  RunTerminal({"--check", two_}, named);
+  EXPECT_EQ(named.err, "");
+}
+
+// After a stop the summary still counts every data file listed: the ones not begun too.
+TEST_F(TerminalCommandTest, SumsUpAStoppedFolder) {
+  root_.Write("two/00002-010120-120000.zrec", testing::MakeFile({Kind::Good}));
+  KeptOutput output;
+  EXPECT_EQ(RunTerminal({"--check", "-v", two_}, output, {}, "", true), kExitStopped);
+  const std::string summary = "zrecfix: " + two_ + std::string(kSummaryFiles) + "2" +
+                              std::string(kSummaryOk) + "0" + std::string(kSummaryDamaged) + "0" +
+                              std::string(kSummaryErrors) + "0" + std::string(kSummaryStopped) +
+                              "0" + std::string(kSummaryNotReached) + "2, ";
+  EXPECT_EQ(output.err.substr(0, summary.size()), summary) << output.err;
 }
 
 TEST_F(TerminalCommandTest, AnEmptyFolderArgumentIsAUsageError) {

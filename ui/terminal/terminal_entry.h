@@ -14,10 +14,11 @@ void PrepareStandardStreams();
 
 // Runs the command that `command_line` asks for (RunTerminalCommand; its messages already said,
 // CommandLineMessages) on the places of this run (`argc`, `argv`), with the report on standard
-// output and the progress on standard error when that is a terminal. SIGINT, SIGTERM or SIGHUP
-// stops it at the next block boundary of the file in hand, and says so; a second one ends the
-// program at once, with the status of what was done. A signal that the caller left ignored stays
-// ignored. Returns the exit status. Call it at start, before anything changes the working folder.
+// output and the progress on standard error when that is a terminal of the foreground. A stop
+// request (on POSIX the signals that stop_signals.h catches from the start of main, on Windows the
+// console's events) stops it at the next block boundary of the file in hand, and says so; a second
+// deliberate one ends the program at once, with the status of what was done. Returns the exit
+// status. Call it at start, before anything changes the working folder.
 int RunInTerminal(const CommandLine& command_line, int argc, const char* const* argv);
 
 }  // namespace zrecfix

@@ -17,6 +17,7 @@ void TerminalLines::Clear() {
 
 void TerminalLines::Append(const std::string& line) {
   WriteUpTo(lines_.Count());
+  if (before_next_line_) std::exchange(before_next_line_, nullptr)();
   lines_.Append(line);
 }
 
@@ -32,15 +33,25 @@ void TerminalLines::ShowProgress(int percent) {
   if (!output_.ShowsProgress() || lines_.Count() == 0) return;
   if (percent < 0) {
     output_.ShowProgress({});
+    progress_on_screen_ = false;
     return;
   }
   // A line as wide as the terminal would wrap on some terminals, and "\r" then goes back only
-  // to the start of its second part: every update would leave a line behind.
+  // to the start of its second part: every update would leave a line behind. A line cut short
+  // would misread ("… 2" for 25 %): one that does not fit is left out.
   const int width = output_.ProgressWidth();
-  if (width > 0 && width < kNarrowestProgress) return;
-  std::string shown = VisibleText(lines_.lines().back());
-  if (width > 0) shown = FirstColumns(shown, static_cast<std::size_t>(width - 1));
+  const std::string shown = VisibleText(lines_.lines().back());
+  const bool fits =
+      width <= 0 ||
+      (width >= kNarrowestProgress &&
+       FirstColumns(shown, static_cast<std::size_t>(width - 1)).size() == shown.size());
+  if (!fits) {
+    if (progress_on_screen_) output_.ShowProgress({});
+    progress_on_screen_ = false;
+    return;
+  }
   output_.ShowProgress(shown);
+  progress_on_screen_ = true;
 }
 
 bool TerminalLines::StopWanted() { return stop_.load() || fault_ != OutputFault::None; }

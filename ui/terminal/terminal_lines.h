@@ -1,8 +1,8 @@
 // The report of the terminal mode: each line goes to standard output once it is complete, with
 // the bytes of names that a terminal would act on made visible (VisibleText); progress goes to a
-// terminal on standard error, cut to its width; a stop asked by the entry (a signal, a console
-// event) reaches the scan, and so does standard output that takes no more lines. Everything but
-// the stop flag runs on the one thread that runs the command.
+// terminal on standard error where it fits its width; a stop asked by the entry (a signal, a
+// console event) reaches the scan, and so does standard output that takes no more lines. Everything
+// but the stop flag runs on the one thread that runs the command.
 #pragma once
 
 #include <atomic>
@@ -44,13 +44,17 @@ class TerminalLines final : public ReportLines {
   std::size_t Count() override;
   std::string Line(std::size_t index) override;
   void Replace(std::size_t index, const std::string& line) override;
-  // Shows the last line, which holds the percentage, in place on the progress terminal, cut to
-  // one column less than its width; -1 wipes it, so that the next line on the same terminal
-  // starts clean.
+  // Shows the last line, which holds the percentage, in place on the progress terminal when it
+  // fits in one column less than its width, and leaves it out (wiping what showed) when not;
+  // -1 wipes it, so that the next line on the same terminal starts clean.
   void ShowProgress(int percent) override;
   bool StopWanted() override;
   // The file's line is complete: it goes out now, then its notes.
   void FileEnded(const std::string& path, std::int64_t result) override;
+
+  // Runs `say` (once) just before the next line is appended: where a notice on standard error
+  // must come before a command's first line.
+  void SayBeforeNextLine(std::function<void()> say) { before_next_line_ = std::move(say); }
 
   // Writes the lines not written yet: the command has ended.
   void Finish();
@@ -68,6 +72,8 @@ class TerminalLines final : public ReportLines {
   const FileNotesFor notes_for_;
   MemoryReportLines lines_;
   std::size_t written_ = 0;  // lines [0, written_) have gone out
+  bool progress_on_screen_ = false;
+  std::function<void()> before_next_line_;
   OutputFault fault_ = OutputFault::None;
 };
 

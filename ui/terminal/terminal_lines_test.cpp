@@ -115,25 +115,20 @@ TEST(TerminalLines, ShowEveryLineAsOneLine) {
   lines.Append("\r\r\x1b[2J7-010120-120000.zrec…ok");
   lines.Finish();
   EXPECT_EQ(output.TakeOut(),
-            "00004-\\n10120-120000.zrec…ok\n\\r\\r\\x1b[2J7-010120-120000.zrec…ok\n");
+            "00004-\\n10120-120000.zrec…ok\n\\r\\r\\033[2J7-010120-120000.zrec…ok\n");
   EXPECT_EQ(output.progress(), std::vector<std::string>{"00004-\\n10120-120000.zrec…"});
 }
 
-// Progress never reaches the terminal's last column, and on a terminal too narrow for it there
-// is none.
-TEST(TerminalLines, CutProgressToTheTerminalsWidth) {
+// Progress never reaches the terminal's last column: a line that does not fit is left out, never
+// cut (a cut "… 2" would read as 2 %), and one shown before is wiped.
+TEST(TerminalLines, LeaveOutProgressThatDoesNotFit) {
   const std::string line = "00001-010120-120000.zrec… 37 %";  // 30 columns
   const struct {
     int width;
     std::vector<std::string> shown;
   } cases[] = {
       {0, {line, ""}},  // not known: as it is
-      {80, {line, ""}},
-      {31, {line, ""}},
-      {30, {"00001-010120-120000.zrec… 37 ", ""}},
-      {20, {"00001-010120-120000", ""}},
-      {19, {""}},
-      {1, {""}},
+      {80, {line, ""}}, {31, {line, ""}}, {30, {""}}, {20, {""}}, {19, {""}}, {1, {""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
@@ -145,6 +140,16 @@ TEST(TerminalLines, CutProgressToTheTerminalsWidth) {
     lines.ShowProgress(-1);
     EXPECT_EQ(output.progress(), c.shown);
   }
+  // 9 % fits where 10 % no longer does: the 9 % goes.
+  RecordedOutput output(true, 30);
+  const std::atomic<bool> stop{false};
+  TerminalLines lines(output, stop);
+  lines.Append("00001-010120-120000.zrec… 9 %");
+  lines.ShowProgress(9);
+  lines.Replace(0, "00001-010120-120000.zrec… 10 %");
+  lines.ShowProgress(10);
+  lines.ShowProgress(11);
+  EXPECT_EQ(output.progress(), (std::vector<std::string>{"00001-010120-120000.zrec… 9 %", ""}));
 }
 
 // Standard output that takes no more lines stops the command as a stop request does, and

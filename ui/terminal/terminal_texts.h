@@ -1,12 +1,105 @@
-// The terminal mode's own texts, in UTF-8, each written after "zrecfix: " where it is a notice
-// on standard error.
+// The texts of the terminal mode and of the command line, in UTF-8, for both programs: the
+// notices on standard error (each written after "zrecfix: "), the reasons and details of a file,
+// the summary, and the parts of the answer to --help.
 #pragma once
 
 #include <string_view>
 
 namespace zrecfix {
 
+// What the program writes on its standard error about its command line, each followed by what
+// it is about.
+inline constexpr std::string_view kUnknownOptionWarning = "неизвестный параметр не учитывается: ";
+inline constexpr std::string_view kFurtherFolderWarning =
+    "берётся только первая папка, эта не учитывается: ";
+inline constexpr std::string_view kUnknownOptionError = "неизвестный параметр: ";
+inline constexpr std::string_view kAmbiguousOptionWarning =
+    "неоднозначное сокращение параметра не учитывается: ";
+inline constexpr std::string_view kAmbiguousOptionError = "неоднозначное сокращение параметра: ";
+inline constexpr std::string_view kReplyWithCommandError =
+    "--help и --version нельзя указать вместе с --check или --correct";
+inline constexpr std::string_view kBothModesError = "--check и --correct нельзя указать вместе";
+inline constexpr std::string_view kUsageHint = "справка: zrecfix --help";
+// The terminal mode's notices on standard error: at the first stop request, after a stopped
+// command, and when the command could not run at all.
+// The notice at the first stop names what asked for it: Ctrl-C (and the console's Ctrl-Break),
+// SIGTERM, or a closed terminal, after which no second request can come from it.
+inline constexpr std::string_view kStoppingNotice =
+    "остановка после текущего блока файла; повторный Ctrl-C — выход сразу";
+inline constexpr std::string_view kStoppingOnTerminateNotice =
+    "получен SIGTERM: остановка после текущего блока файла; повторный SIGTERM — выход сразу";
+inline constexpr std::string_view kStoppingOnHangUpNotice =
+    "терминал закрыт (SIGHUP): остановка после текущего блока файла";
+inline constexpr std::string_view kStoppedNotice =
+    "остановлено: проверены не все файлы, запустите команду ещё раз";
+inline constexpr std::string_view kNoCommandText = "команду не удалось выполнить";
+
+// The Linux program's answer to --help, after its name and version, is made of these parts
+// (LinuxUsageText); the console program's shares the options and the exit status.
+inline constexpr std::string_view kUsagePlaces =
+    "Использование: zrecfix [ПАПКА|URI]\n"
+    "               zrecfix --check|--correct [-v] [ПАПКА|URI]...\n"
+    "               zrecfix -h|--help|-V|--version\n"
+    "\n"
+    "zrecfix проверяет zrec-файлы в папке Data, а командой «Исправить» (кнопка\n"
+    "в окне или --correct) исправляет в них повреждённые контрольные байты.\n"
+    "«Исправить» и --correct меняют файлы на месте и резервной копии не делают:\n"
+    "работайте с копией папки Data на диске.\n"
+    "\n"
+    "При каждой команде (кнопка в окне, --check или --correct) папка Data\n"
+    "берётся из первого подходящего места:\n"
+    "  1. ПАПКА из командной строки: путь или адрес file://. Если в ней есть папка\n"
+    "     Data, берётся она, иначе сама ПАПКА. Если ПАПКИ нет (например, опечатка),\n"
+    "     другие места не просматриваются: в отчёте появится «Нет Data-папки».\n"
+    "     Окно берёт только первую ПАПКУ, остальные не учитываются.\n"
+    "  2. Папка Data рядом с запущенным файлом программы (годится и символьная\n"
+    "     ссылка на программу, положенная рядом с Data).\n"
+    "  3. Папка Data в корне подключённой флешки (тома в /media/ПОЛЬЗОВАТЕЛЬ/,\n"
+    "     /run/media/ПОЛЬЗОВАТЕЛЬ/ или /media/), если папка Data есть ровно на\n"
+    "     одной из них. Если на нескольких, укажите нужную флешку в командной\n"
+    "     строке. Сетевые тома и тома FUSE (кроме fuseblk) не просматриваются.\n"
+    "  Иначе в отчёте появится «Нет Data-папки».\n"
+    "Папку data или DATA программа тоже примет, если такая папка одна, а папки\n"
+    "с точным именем Data нет.\n"
+    "\n";
+inline constexpr std::string_view kUsageOptions =
+    "  -h, --help     показать эту справку и выйти\n"
+    "  -V, --version  показать версию и выйти\n"
+    "  --check        проверить без окна: строки отчёта в стандартный вывод\n"
+    "  --correct      проверить и исправить без окна\n"
+    "  --             всё, что дальше, считается папкой, даже если начинается с «-»\n"
+    "Короткие параметры можно писать вместе (-vV), длинные — сокращать, пока\n"
+    "сокращение не подходит к двум (--chec, но не --c). --help и --version вместе\n"
+    "с --check или --correct — ошибка командной строки (16).\n";
+inline constexpr std::string_view kUsageTerminalIntro =
+    "\n"
+    "С --check и --correct окно не открывается и дисплей не нужен (годится и\n"
+    "по SSH). Ход обработки большого файла виден в стандартном потоке ошибок,\n"
+    "если это терминал, программа не в фоне и TERM не dumb; не помещается по\n"
+    "ширине — не выводится. Ctrl-C или сигнал SIGTERM останавливает работу на\n"
+    "границе блока текущего файла, повторный Ctrl-C или SIGTERM завершает\n"
+    "программу сразу. Код выхода — сумма:\n";
+// The exit status, but for the stop (32), whose causes differ between the two systems.
+inline constexpr std::string_view kUsageExitStatus =
+    "   0  у всех файлов строка кончается на «ok»\n"
+    "   1  повреждённые записи исправлены: строка с числом ошибок после --correct\n"
+    "   4  повреждённые записи найдены и не исправлены: строка с числом ошибок\n"
+    "      после --check\n"
+    "   8  строка файла кончается на «Нет доступа», «Ошибка чтения» или «Ошибка\n"
+    "      записи», папка Data прочитана не до конца или не читается,\n"
+    "      проверять нечего (нет папки Data, нет zrec-файлов) или стандартный\n"
+    "      вывод не принимает строк\n"
+    "  16  ошибка в командной строке\n";
+inline constexpr std::string_view kUsageExitStopped =
+    "  32  работа остановлена (Ctrl-C, SIGTERM или SIGHUP)\n";
+inline constexpr std::string_view kUsageGuide =
+    "\n"
+    "Что значит каждая строка отчёта и что делать дальше, написано в руководстве\n"
+    "пользователя: /usr/share/doc/zrecfix/user-guide.ru.md (и в man zrecfix).\n";
+
 inline constexpr std::string_view kEmptyFolderError = "пустое имя папки в командной строке";
+// Without a folder argument, the folder the rules took, before its first line.
+inline constexpr std::string_view kFolderTakenNotice = "папка: ";
 
 // Standard output took no more lines: the command stops as at Ctrl-C, and this says why.
 inline constexpr std::string_view kOutputFailedNotice =
@@ -53,6 +146,9 @@ inline constexpr std::string_view kSummaryFiles = ": файлов ";
 inline constexpr std::string_view kSummaryOk = ", ok ";
 inline constexpr std::string_view kSummaryDamaged = ", с повреждёнными записями ";
 inline constexpr std::string_view kSummaryErrors = ", с ошибками ";
+// After a stop: the file it cut short (its line ends in " Прервано") and the files not begun.
+inline constexpr std::string_view kSummaryStopped = ", прервано ";
+inline constexpr std::string_view kSummaryNotReached = ", не начато ";
 inline constexpr std::string_view kSummarySeconds = " с";
 
 // The terminal mode's parts of the answer to --help, after the rest: -v, then what several
@@ -72,15 +168,21 @@ inline constexpr std::string_view kFoldersUsage =
     "Проверяется каждая указанная ПАПКА, по порядку; если их несколько, строкам\n"
     "каждой предшествует строка «==> ПАПКА <==», а код выхода складывается по\n"
     "всем папкам. Пустое имя папки — ошибка командной строки (16).\n"
-    "Управляющие байты в именах файлов выводятся видимо (\\n, \\r, \\t, \\x1b…),\n"
-    "байты не в UTF-8 — как \\xNN: одна строка на файл всегда.\n"
+    "Без ПАПКИ перед отчётом в стандартном потоке ошибок названа взятая папка\n"
+    "(«zrecfix: папка: …»); итог после остановки считает и прерванный файл,\n"
+    "и не начатые.\n"
+    "Управляющие байты в именах файлов и в сообщениях выводятся, как в ls -b\n"
+    "(\\n, \\r, \\t, \\\\, \\033…), байты не в UTF-8 — восьмеричным кодом (\\377):\n"
+    "одна строка на файл и на сообщение всегда.\n"
     "Почему файл не открылся, не прочитан или не записан, сказано в стандартном\n"
     "потоке ошибок. Если стандартный вывод не принимает строк (канал закрыт,\n"
     "нет места), работа останавливается, как по Ctrl-C, с кодом 8.\n";
 inline constexpr std::string_view kSignalsUsage =
     "SIGHUP (обрыв SSH, закрытое окно терминала) и SIGTERM останавливают, как\n"
-    "Ctrl-C; сигнал, который запустивший оставил игнорируемым (nohup), так и\n"
-    "остаётся. Без дисплея окно не открывается: программа говорит об этом и\n"
-    "выходит с кодом 8.\n";
+    "Ctrl-C; сигналы закрытого терминала (SIGHUP, за ним SIGTERM) — одна\n"
+    "остановка, не выход сразу. Сигнал, который запустивший оставил\n"
+    "игнорируемым (nohup), так и остаётся. Окно на SIGTERM, SIGHUP и SIGINT\n"
+    "останавливает работу на границе блока и закрывается. Без дисплея окно не\n"
+    "открывается: программа говорит об этом и выходит с кодом 8.\n";
 
 }  // namespace zrecfix

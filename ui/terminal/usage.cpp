@@ -1,6 +1,5 @@
 #include "ui/terminal/usage.h"
 
-#include "ui/command/window_texts.h"
 #include "ui/terminal/command_line.h"
 #include "ui/terminal/terminal_texts.h"
 
@@ -20,7 +19,10 @@ std::optional<std::string> HelpOrVersionReply(const std::vector<std::string>& ar
                                               std::string_view program_name,
                                               std::string (*help_text)()) {
   const std::string version = std::string(program_name) + " " ZRECFIX_VERSION "\n";
-  switch (ParseCommandLine(arguments).reply) {
+  const CommandLine line = ParseCommandLine(arguments);
+  // Beside a command it is no reply but a usage error (IsUsageError).
+  if (line.mode != ProgramMode::Window || line.both_modes) return std::nullopt;
+  switch (line.reply) {
     case CommandLineReply::Version:
       return version;
     case CommandLineReply::Help:

@@ -2,14 +2,39 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace zrecfix {
 namespace {
 
-void AppendHexEscape(std::string& out, std::uint8_t byte) {
-  constexpr char kDigits[] = "0123456789abcdef";
-  out += "\\x";
-  out += kDigits[byte >> 4];
-  out += kDigits[byte & 0xF];
+// "\ooo": the byte in three octal digits, as ls -b writes it.
+void AppendOctalEscape(std::string& out, std::uint8_t byte) {
+  out += '\\';
+  out += static_cast<char>('0' + (byte >> 6));
+  out += static_cast<char>('0' + ((byte >> 3) & 7));
+  out += static_cast<char>('0' + (byte & 7));
+}
+
+// The letter of the C escape of a control byte, or 0 when it has none.
+char EscapeLetter(std::uint8_t byte) {
+  switch (byte) {
+    case '\a':
+      return 'a';
+    case '\b':
+      return 'b';
+    case '\t':
+      return 't';
+    case '\n':
+      return 'n';
+    case '\v':
+      return 'v';
+    case '\f':
+      return 'f';
+    case '\r':
+      return 'r';
+    default:
+      return 0;
+  }
 }
 
 // The length of the well-formed UTF-8 character at the start of `text` (which starts with a
@@ -45,31 +70,32 @@ std::string VisibleText(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<std::uint8_t>(text[i]);
     if (byte >= 0x80) {
-      if (const std::size_t length = Utf8CharacterLength(text.substr(i)); length > 0) {
+      const std::size_t length = Utf8CharacterLength(text.substr(i));
+      // U+0080 to U+009F are controls too: CSI (U+009B) starts an escape sequence as ESC [ does.
+      const bool c1_control =
+          length == 2 && byte == 0xC2 && static_cast<std::uint8_t>(text[i + 1]) < 0xA0;
+      if (length > 0 && !c1_control) {
         out.append(text.substr(i, length));
         i += length;
-      } else {
-        AppendHexEscape(out, byte);
-        ++i;
+        continue;
       }
+      for (std::size_t k = 0; k < (c1_control ? 2 : 1); ++k) {
+        AppendOctalEscape(out, static_cast<std::uint8_t>(text[i + k]));
+      }
+      i += c1_control ? 2 : 1;
       continue;
     }
-    switch (byte) {
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (byte < 0x20 || byte == 0x7F) {
-          AppendHexEscape(out, byte);
-        } else {
-          out += static_cast<char>(byte);
-        }
+    // Where the backslash separates folders (Windows) no name holds one, and a path must read
+    // as the user typed it.
+    if (byte == '\\' && platform::PathSeparator() != '\\') {
+      out += "\\\\";
+    } else if (const char letter = EscapeLetter(byte); letter != 0) {
+      out += '\\';
+      out += letter;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      AppendOctalEscape(out, byte);
+    } else {
+      out += static_cast<char>(byte);
     }
     ++i;
   }

@@ -1,11 +1,11 @@
 #include "ui/win32/main_form.h"
 
 #include "platform/win32/wide_text.h"
+#include "scan/stoppable_lines.h"
 #include "ui/command/command.h"
 #include "ui/command/window_texts.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/main_thread_lines.h"
-#include "ui/win32/stoppable_lines.h"
 #include "ui/win32/worker_section.h"
 
 namespace zrecfix::win32 {

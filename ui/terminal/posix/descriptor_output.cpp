@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace zrecfix {
 namespace {
@@ -11,6 +12,12 @@ namespace {
 // Back to the start of the terminal's line, and the rest of it erased.
 constexpr std::string_view kLineStart = "\r";
 constexpr std::string_view kEraseToEnd = "\x1b[K";
+
+// Whether the terminal of TERM can go back to the start of a line and erase it.
+bool TerminalCanRedraw() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::string_view(term) != "dumb";
+}
 
 }  // namespace
 
@@ -46,7 +53,13 @@ OutputFault OutputFaultOf(int error) {
 }
 
 DescriptorOutput::DescriptorOutput(int out_fd, int error_fd)
-    : out_fd_(out_fd), error_fd_(error_fd), shows_progress_(::isatty(error_fd) == 1) {}
+    : out_fd_(out_fd),
+      error_fd_(error_fd),
+      progress_terminal_(::isatty(error_fd) == 1 && TerminalCanRedraw()) {}
+
+bool DescriptorOutput::ShowsProgress() {
+  return progress_terminal_ && ::tcgetpgrp(error_fd_) == ::getpgrp();
+}
 
 OutputFault DescriptorOutput::WriteOut(std::string_view text) {
   return OutputFaultOf(WriteAll(out_fd_, text));

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -71,7 +72,6 @@ TEST(DescriptorOutput, ShowsProgressInPlaceOnATerminal) {
     size.ws_row = 5;
     ASSERT_EQ(::ioctl(terminal, TIOCSWINSZ, &size), 0);
     DescriptorOutput output(out.write_end(), terminal);
-    EXPECT_TRUE(output.ShowsProgress());
     EXPECT_EQ(output.ProgressWidth(), 33);
     EXPECT_FALSE(output.ProgressShown());
     output.ShowProgress("a… 37 %");
@@ -85,6 +85,46 @@ TEST(DescriptorOutput, ShowsProgressInPlaceOnATerminal) {
   shown.resize(static_cast<std::size_t>(got));
   EXPECT_EQ(shown, "\ra… 37 %\x1b[K\r\x1b[K");
   ::close(terminal);
+  ::close(controller);
+}
+
+// Progress shows on a terminal only to its foreground, and never where TERM says it cannot be
+// redrawn. Told by a child that takes the terminal as its own, as a shell's job has it.
+TEST(DescriptorOutput, ShowsProgressOnlyToTheForegroundOfARedrawingTerminal) {
+  const int controller = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(controller, 0);
+  ASSERT_EQ(::grantpt(controller), 0);
+  ASSERT_EQ(::unlockpt(controller), 0);
+  const std::string terminal_name = ::ptsname(controller);
+  Pipe answers;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The session's leader, with the terminal as its controlling one: its group is the
+    // foreground.
+    ::setsid();
+    const int terminal = ::open(terminal_name.c_str(), O_RDWR);
+    const auto tell = [&](bool answer) {
+      [[maybe_unused]] ssize_t ignored = ::write(answers.write_end(), answer ? "1" : "0", 1);
+    };
+    tell(DescriptorOutput(answers.write_end(), terminal).ShowsProgress());
+    ::setenv("TERM", "dumb", 1);
+    tell(DescriptorOutput(answers.write_end(), terminal).ShowsProgress());
+    ::setenv("TERM", "xterm", 1);
+    // A job of its own group, which the terminal does not have in the foreground.
+    const pid_t job = ::fork();
+    if (job == 0) {
+      ::setpgid(0, 0);
+      tell(DescriptorOutput(answers.write_end(), terminal).ShowsProgress());
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(job, &status, 0);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(answers.Drain(), "100");  // foreground; TERM=dumb; background
   ::close(controller);
 }
 

@@ -1,10 +1,10 @@
-// The terminal mode's POSIX entry: the standard descriptors and the stop signals.
+// The terminal mode's POSIX entry: the standard descriptors, and the stop that the signals set
+// (stop_signals.h).
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <memory>
@@ -13,50 +13,15 @@
 #include "platform/platform.h"
 #include "ui/command/program_places.h"
 #include "ui/command/ruled_command.h"
-#include "ui/command/window_texts.h"
 #include "ui/terminal/exit_status.h"
 #include "ui/terminal/posix/descriptor_output.h"
+#include "ui/terminal/posix/stop_signals.h"
 #include "ui/terminal/terminal_command.h"
 #include "ui/terminal/terminal_entry.h"
 #include "ui/terminal/terminal_texts.h"
 
 namespace zrecfix {
 namespace {
-
-// Set by the first stop signal, read by the scan between blocks on the same (only) thread.
-TerminalStop stop;
-// The output whose progress a notice must not run into; set before the signals are caught.
-std::atomic<const DescriptorOutput*> progress_output{nullptr};
-static_assert(std::atomic<const DescriptorOutput*>::is_always_lock_free);
-
-extern "C" void OnStopSignal(int) {
-  // The second: at once, with the bits of the files done so far.
-  if (stop.wanted.exchange(true)) ::_exit(kExitStopped | stop.status.load());
-  // Only async-signal-safe calls here: write(2) of constant texts. A write that fails (standard
-  // error closed at start) sets errno, which the interrupted code may be about to read.
-  const int saved_errno = errno;
-  [[maybe_unused]] ssize_t ignored = 0;
-  const DescriptorOutput* output = progress_output.load();
-  if (output != nullptr && output->ProgressShown()) ignored = ::write(STDERR_FILENO, "\n", 1);
-  const char prefix[] = "zrecfix: ";
-  ignored = ::write(STDERR_FILENO, prefix, sizeof prefix - 1);
-  ignored = ::write(STDERR_FILENO, kStoppingNotice.data(), kStoppingNotice.size());
-  ignored = ::write(STDERR_FILENO, "\n", 1);
-  errno = saved_errno;
-}
-
-void CatchStopSignals() {
-  struct sigaction action = {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;  // a read or write in the pass goes on; the stop comes after it
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    // nohup and the background jobs of a script leave these ignored on purpose.
-    struct sigaction before = {};
-    if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
-    ::sigaction(signal, &action, nullptr);
-  }
-}
 
 // Why the entry at `path` did not open as the file pass opens it, looked at again now.
 std::string WhyNotOpened(const std::string& path, bool check_only) {
@@ -105,6 +70,9 @@ class RuledTerminalCommand final : public TerminalCommand {
     if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
   }
+  // An installed program lies far from any data: the folder beside it or the only stick may not
+  // be the one meant.
+  std::string FolderTaken() const override { return Folder(); }
 
  private:
   RuledCommand command_;
@@ -131,13 +99,13 @@ void PrepareStandardStreams() {
 
 int RunInTerminal(const CommandLine& command_line, int argc, const char* const* argv) {
   if (IsUsageError(command_line)) return kExitUsageError;
-  DescriptorOutput output(STDOUT_FILENO, STDERR_FILENO);
-  progress_output.store(&output);
-  CatchStopSignals();
+  // Static: a signal may still be saying its notice over it as the program ends.
+  static DescriptorOutput output(STDOUT_FILENO, STDERR_FILENO);
+  SayStopRequestsOn(STDERR_FILENO, &output);
   const char* argv0 = argc > 0 ? argv[0] : nullptr;
   const bool check_only = command_line.mode == ProgramMode::Check;
   const TerminalEntry entry{
-      output, stop,
+      output, ProgramStop(),
       [argv0](const std::optional<std::string>& folder) {
         std::vector<std::string> arguments;
         if (folder) arguments.push_back(*folder);

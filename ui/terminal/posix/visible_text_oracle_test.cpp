@@ -1,10 +1,14 @@
-// Which bytes stay as they are, against the C library's UTF-8 decoder (iconv) as the oracle.
+// Which bytes stay as they are, against the C library's UTF-8 decoder (iconv) as the oracle; and
+// how the others are written, against ls -b.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "testing/child_process_posix.h"
+#include "testing/temp_folder.h"
 #include "ui/terminal/visible_text.h"
 
 namespace zrecfix {
@@ -44,8 +48,41 @@ TEST(VisibleText, KeepsExactlyWhatTheCLibraryTakesAsUtf8) {
     bool printable = true;
     for (char byte : text) printable = printable && (static_cast<unsigned char>(byte) >= 0x20);
     if (!printable || text.find('\x7f') != std::string::npos) continue;
-    SCOPED_TRACE(::testing::PrintToString(text));
+    // The C1 controls are well-formed UTF-8, and escaped all the same (ls -b below).
+    bool c1 = false;
+    for (std::size_t k = 0; k + 1 < text.size(); ++k) {
+      const auto lead = static_cast<unsigned char>(text[k]);
+      const auto next = static_cast<unsigned char>(text[k + 1]);
+      c1 = c1 || (lead == 0xC2 && next >= 0x80 && next < 0xA0);
+    }
+    if (c1) continue;
     EXPECT_EQ(VisibleText(text) == text, IconvTakesUtf8(text));
+  }
+}
+
+// Each name as ls -b lists it in a UTF-8 locale; blanks, which ls -b escapes for a shell, are
+// kept out, as a report line keeps them.
+TEST(VisibleText, EscapesAsLsB) {
+  const std::vector<std::string> names = {
+      "00004-\n10120-120000.zrec",  // a line end
+      "bs\\nx",                     // a backslash and n, which must not read as a line end
+      "a\x1b[31mred",               // an escape sequence
+      "csi\xc2\x9b"
+      "31m",  // the same begun by the C1 control CSI
+      "c1\xc2\x80\xc2\x9f",
+      "\a\b\t\v\f\r\x01\x1f\x7f",
+      "bad\xff\xfe\xd0",       // no UTF-8
+      "\xed\xa0\x80\xc0\xaf",  // a surrogate, an overlong "/"
+      "Данные…ok",
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(::testing::PrintToString(name));
+    testing::TempFolder folder;
+    std::ofstream(folder.PathTo(name)).put('x');
+    testing::PipedProcess ls({"ls", "-b", folder.FolderPath()}, {"LC_ALL=C.UTF-8"});
+    const testing::ProgramRun run = ls.Finish();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(VisibleText(name) + "\n", run.out);
   }
 }
 

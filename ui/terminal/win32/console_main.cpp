@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "platform/win32/wide_text.h"
-#include "ui/command/window_texts.h"
 #include "ui/terminal/command_line.h"
 #include "ui/terminal/console_usage.h"
 #include "ui/terminal/exit_status.h"
 #include "ui/terminal/terminal_command.h"
 #include "ui/terminal/terminal_entry.h"
+#include "ui/terminal/terminal_texts.h"
 #include "ui/terminal/win32/console_output.h"
 #include "ui/win32/error_mode.h"
 

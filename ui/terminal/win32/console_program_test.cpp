@@ -11,7 +11,7 @@
 
 #include "scan/report_texts.h"
 #include "testing/records.h"
-#include "ui/command/window_texts.h"
+#include "ui/command/folder_texts.h"
 #include "ui/terminal/file_details.h"
 #include "ui/terminal/terminal_texts.h"
 #include "ui/terminal/win32/testing/console_child.h"

@@ -12,7 +12,7 @@
 #include "core/record.h"
 #include "scan/report_texts.h"
 #include "testing/records.h"
-#include "ui/command/window_texts.h"
+#include "ui/terminal/terminal_texts.h"
 #include "ui/terminal/win32/testing/console_child.h"
 #include "ui/win32/testing/automation/program_folder.h"
 

@@ -19,7 +19,7 @@
 #include "platform/platform.h"
 #include "platform/win32/wide_text.h"
 #include "ui/command/command.h"
-#include "ui/command/window_texts.h"
+#include "ui/command/folder_texts.h"
 #include "ui/terminal/console_usage.h"
 #include "ui/terminal/exit_status.h"
 #include "ui/terminal/terminal_command.h"

@@ -1,13 +1,13 @@
-// The worker's report lines with a stop that the window's thread asks for: the lines go on to
-// the lines given, and StopWanted answers from memory on the worker, without a call to the main
-// thread, as the scan asks it once a block.
+// The worker's report lines with a stop that the window's thread asks for, for both windows: the
+// lines go on to the lines given, and StopWanted answers from memory on the worker, without a
+// call to the main thread, as the scan asks it once a block.
 #pragma once
 
 #include <atomic>
 
 #include "scan/report_lines.h"
 
-namespace zrecfix::win32 {
+namespace zrecfix {
 
 class StoppableLines final : public ReportLines {
  public:
@@ -21,10 +21,13 @@ class StoppableLines final : public ReportLines {
   void Replace(std::size_t index, const std::string& line) override { lines_.Replace(index, line); }
   void ShowProgress(int percent) override { lines_.ShowProgress(percent); }
   bool StopWanted() override { return stop_.load(std::memory_order_acquire); }
+  void FileEnded(const std::string& path, std::int64_t result) override {
+    lines_.FileEnded(path, result);
+  }
 
  private:
   ReportLines& lines_;
   const std::atomic<bool>& stop_;
 };
 
-}  // namespace zrecfix::win32
+}  // namespace zrecfix
