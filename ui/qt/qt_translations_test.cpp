@@ -53,11 +53,14 @@ class QtTranslationsTest : public QObject {
     QTest::addColumn<bool>("installed");
     QTest::addColumn<QString>("copy");
     QTest::addColumn<QString>("selectAll");
-    QTest::newRow("Russian") << "ru_RU" << true << "Копировать" << "Выделить всё";
+    QTest::newRow("Russian") << "ru_RU" << true << "Копировать"
+                             << "Выделить всё";
     QTest::newRow("Russian of another country") << "ru_UA" << true << "Копировать"
                                                 << "Выделить всё";
-    QTest::newRow("English: Qt's own") << "en_US" << false << "Copy" << "Select All";
-    QTest::newRow("C: Qt's own") << "C" << false << "Copy" << "Select All";
+    QTest::newRow("English: Qt's own") << "en_US" << false << "Copy"
+                                       << "Select All";
+    QTest::newRow("C: Qt's own") << "C" << false << "Copy"
+                                 << "Select All";
   }
   void menuInTheLocalesLanguage() {
     QFETCH(QString, locale);
