@@ -25,14 +25,14 @@ inline constexpr std::string_view kBothModesError = "--check и --correct нел
 inline constexpr std::string_view kUsageHint = "справка: zrecfix --help";
 inline constexpr std::string_view kFolderNotFound = "нет такой папки: ";
 inline constexpr std::string_view kRelativeFolderNotFound =
-    "рабочая папка недоступна, относительный путь не найден: ";
+    "текущая папка недоступна, относительный путь не найден: ";
 
 // The terminal mode's notices on standard error: at the first stop signal, after a stopped
 // command, and when the command could not run at all.
 inline constexpr std::string_view kStoppingNotice =
     "остановка после текущего блока файла; повторный Ctrl-C — выход сразу";
 inline constexpr std::string_view kStoppedNotice =
-    "остановлено: проверены не все файлы, запустите команду ещё раз";
+    "остановлено, запустите команду ещё раз; проверены не все файлы";
 inline constexpr std::string_view kNoCommandText = "команду не удалось выполнить";
 
 // The Linux program's answer to --help, after its name and version, is made of these parts

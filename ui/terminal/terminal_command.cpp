@@ -49,8 +49,8 @@ std::string Summary(const std::string& folder, const FileTally& files,
   return folder + std::string(kSummaryFiles) +
          std::to_string(files.ok + files.damaged + files.failed) + std::string(kSummaryOk) +
          std::to_string(files.ok) + std::string(kSummaryDamaged) + std::to_string(files.damaged) +
-         std::string(kSummaryErrors) + std::to_string(files.failed) + ", " + Seconds(elapsed) +
-         std::string(kSummarySeconds);
+         std::string(kSummaryErrors) + std::to_string(files.failed) + std::string(kSummaryTime) +
+         Seconds(elapsed) + std::string(kSummarySeconds);
 }
 
 // The notes after each file: why it failed, and with -v what the rule left alone. Keeps the

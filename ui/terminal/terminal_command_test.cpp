@@ -105,8 +105,9 @@ TEST_F(TerminalCommandTest, VerboseTellsDetailsAndSumsUpEachFolder) {
   EXPECT_EQ(RunTerminal({"--check", "-v", two_}, output), kExitAllOk);
   EXPECT_EQ(output.out, kName + "…ok\n    " + std::string(kDetailOtherDamage) + "1; " +
                             std::string(kDetailFirstRecords) + "1\n");
-  const std::string summary =
-      "zrecfix: " + two_ + ": файлов 1, ok 1, с повреждёнными записями 0, " + "с ошибками 0, ";
+  const std::string summary = "zrecfix: " + two_ +
+                              ": файлов: 1; ok: 1; с повреждёнными записями: 0; " +
+                              "с ошибкой доступа, чтения или записи: 0; время: ";
   EXPECT_EQ(output.err.substr(0, summary.size()), summary);
 
   // On a terminal the summary comes without -v, the details do not.
