@@ -49,8 +49,8 @@ inline constexpr std::string_view kDetailTailBytes = "байт после пос
 inline constexpr std::string_view kDetailTooShort = "файл короче одной записи (16 байт)";
 
 // The closing summary on standard error: the folder, then these each before its count, and the
-// seconds. Each kind of file is named as its line ends, so that "с ошибкой" never reads as the
-// count of damaged records.
+// seconds. Each kind of file is named in full, so that the files with an error are never read as
+// a count of the damaged records that the lines above call "ошибки".
 inline constexpr std::string_view kSummaryFiles = ": файлов: ";
 inline constexpr std::string_view kSummaryOk = "; ok: ";
 inline constexpr std::string_view kSummaryDamaged = "; с повреждёнными записями: ";
