@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <new>
 
 #include "core/data_file.h"
 #include "ui/command/window_texts.h"
@@ -138,6 +139,8 @@ int RunTerminalCommand(const CommandLine& command_line, const TerminalEntry& ent
       if (!entry.stop.wanted.load()) status &= ~kExitStopped;
     }
     return status;
+  } catch (const std::bad_alloc&) {
+    SayOnStandardError(output, std::string(kOutOfMemoryNotice));
   } catch (const std::exception& error) {
     SayOnStandardError(output, error.what());
   } catch (...) {

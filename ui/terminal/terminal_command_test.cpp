@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "testing/records.h"
 #include "testing/temp_folder.h"
+#include "ui/command/window_texts.h"
 #include "ui/terminal/exit_status.h"
 #include "ui/terminal/terminal_texts.h"
 
@@ -119,6 +124,47 @@ TEST_F(TerminalCommandTest, VerboseTellsDetailsAndSumsUpEachFolder) {
 
 // Lines that cannot be written stop the work: the status says so, the stop bit does not (nobody
 // asked for a stop), and what is left undone is never begun.
+// A command that cannot run at all says so in the user's words where the library's name for the
+// failure would tell nothing, and the status says that nothing was checked.
+class ThrowingCommand final : public TerminalCommand {
+ public:
+  explicit ThrowingCommand(std::function<void()> thrower) : thrower_(std::move(thrower)) {}
+  std::string MissingFolderMessage() override { return {}; }
+  CommandOutcome Run(ReportLines&, bool) override {
+    thrower_();
+    return {};
+  }
+  std::string Folder() const override { return {}; }
+
+ private:
+  std::function<void()> thrower_;
+};
+
+TEST(TerminalCommandFailure, IsSaidInRussianWhereTheLibrarysWordsTellNothing) {
+  const struct {
+    std::function<void()> thrower;
+    std::string said;
+  } cases[] = {
+      {[] { throw std::bad_alloc(); }, std::string(kOutOfMemoryNotice)},
+      {[] { throw std::runtime_error("причина"); }, "причина"},
+      {[] { throw 42; }, std::string(kNoCommandText)},
+  };
+  for (const auto& c : cases) {
+    KeptOutput output;
+    TerminalStop stop;
+    const TerminalEntry entry{output,
+                              stop,
+                              [&](const std::optional<std::string>&) {
+                                return std::make_unique<ThrowingCommand>(c.thrower);
+                              },
+                              {},
+                              platform::NativeFileSystem()};
+    EXPECT_EQ(RunTerminalCommand(ParseCommandLine({"--check", "F"}), entry) & kExitNotChecked,
+              kExitNotChecked);
+    EXPECT_EQ(output.err, "zrecfix: " + c.said + "\n");
+  }
+}
+
 TEST_F(TerminalCommandTest, OutputThatFailsStopsTheWork) {
   // The heading goes out; the first file's line, after its repair, does not.
   KeptOutput output(false, 1);

@@ -27,6 +27,10 @@ inline constexpr std::string_view kFoldersNotReachedNotice = "не провер�
 inline constexpr std::string_view kNoDisplayError =
     "нет дисплея, окно не открыть; без окна: zrecfix --check ПАПКА или zrecfix --correct ПАПКА";
 
+// The command ran out of memory (std::bad_alloc, whose own name tells a user nothing).
+inline constexpr std::string_view kOutOfMemoryNotice =
+    "не хватило памяти; закройте лишние программы и запустите команду ещё раз";
+
 // Why a file's line ends in an error, after the file's path and ": ".
 inline constexpr std::string_view kReasonReadOnlyFileSystem = "файловая система только для чтения";
 inline constexpr std::string_view kReasonNoPermission = "нет прав на доступ к файлу";
