@@ -170,9 +170,12 @@ TEST_F(TerminalCommandTest, OutputThatFailsStopsTheWork) {
   KeptOutput output(false, 1);
   EXPECT_EQ(RunTerminal({"--correct", one_, two_}, output), kExitRepaired | kExitNotChecked);
   EXPECT_EQ(output.out, "==> " + one_ + " <==\n");
-  EXPECT_EQ(output.err, "zrecfix: " + std::string(kOutputFailedNotice) +
-                            std::string(kOutputNoSpace) +
-                            "\nzrecfix: " + std::string(kFoldersNotReachedNotice) + "1\n");
+  // Built in one string: MinGW's GCC 12 sees a false array-bounds fault in a chain of
+  // temporaries this long.
+  std::string said = "zrecfix: ";
+  said.append(kOutputFailedNotice).append(kOutputNoSpace).append("\nzrecfix: ");
+  said.append(kFoldersNotReachedNotice).append("1\n");
+  EXPECT_EQ(output.err, said);
   // The second folder was not begun.
   EXPECT_TRUE(testing::ReadAll(one_ + kName) == testing::RepairedFile({Kind::Damaged}));
   EXPECT_TRUE(testing::ReadAll(two_ + kName) == testing::MakeFile({Kind::Good, Kind::Unmatched}));
