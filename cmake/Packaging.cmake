@@ -152,10 +152,11 @@ data files in a folder named Data and shows one report line per file. It takes
 the folder named on its command line or chosen with Open with, else the Data
 folder beside the program, else that of the one plugged-in stick that has one.
 Its user guide, in Russian, is in /usr/share/doc/zrecfix.")
-  # The libraries the program links come from dpkg-shlibdeps; Qt's platform plugins are loaded
-  # at run time, so no linker sees them, and the window needs one of them.
+  # The libraries the program links come from dpkg-shlibdeps; Qt's platform plugins and Qt's
+  # translations of its own texts (the report's context menu) are loaded at run time, so no
+  # linker sees them: the window needs a platform plugin, and a Russian desktop the translations.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
   set(ZRECFIX_PACKAGE_FILE ${CPACK_PACKAGE_DIRECTORY}/${CPACK_DEBIAN_FILE_NAME})
 endif()
 

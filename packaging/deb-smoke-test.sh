@@ -27,7 +27,8 @@ fail() {
 # What the package says of itself and what it carries.
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package is not version $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libc6 libstdc++6; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-translations-l10n libc6 \
+    libstdc++6; do
   printf '%s\n' "$depends" | grep -q "\\b$needed\\b" || fail "the package does not depend on $needed"
 done
 contents=$(dpkg-deb -c "$deb")

@@ -1,7 +1,7 @@
 // A stand-in USB stick for the tests: a FUSE file system over a backing folder that behaves as a
 // worn or pulled stick does. Run in the foreground until unmounted or sent SIGTERM:
 //   zrecfix-fuse-stick [--drop-writes] [--no-direct] [--eio-after=N] [--list-fail-from=K]
-//                      BACKING MOUNTPOINT
+//                      [--bad-spot=PATH:N] BACKING MOUNTPOINT
 // --drop-writes     acknowledges every write and flush and keeps nothing
 // --no-direct       refuses O_DIRECT opens with EINVAL, as some FUSE file systems do
 // --eio-after=N     once a read would take the bytes read past N, fails it and every call after
@@ -9,6 +9,9 @@
 // --list-fail-from=K  hands a folder's listing out one entry per part ("." and ".." first, then
 //                   the names in byte order) and fails the K-th part (from 1) and every one after
 //                   with EIO, so the failure lands between entries
+// --bad-spot=PATH:N  fails with EIO every read of the file PATH (from the mount's root, "/Data/x")
+//                   that would take bytes past N, and nothing else, as a stick with one worn
+//                   area does
 // Single-threaded. A file's pages stay in the kernel's cache across opens, and writes land in
 // them, as a block device's do: they are kept at each open (keep_cache) and not dropped when the
 // file's times change (no automatic invalidation), so a stick that drops writes still shows
@@ -41,6 +44,8 @@ struct Stick {
   long list_fail_from = 0;   // 0: never; one entry per part only when set
   long long bytes_read = 0;
   bool pulled = false;
+  std::string bad_spot_path;  // empty: none
+  long long bad_spot_from = 0;
 };
 
 Stick stick;
@@ -96,8 +101,12 @@ int Open(const char* path, fuse_file_info* file) {
   return 0;
 }
 
-int Read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* file) {
+int Read(const char* path, char* buffer, size_t size, off_t offset, fuse_file_info* file) {
   if (stick.pulled) return -EIO;
+  if (!stick.bad_spot_path.empty() && stick.bad_spot_path == path &&
+      offset + static_cast<long long>(size) > stick.bad_spot_from) {
+    return -EIO;
+  }
   if (stick.eio_after >= 0 && stick.bytes_read + static_cast<long long>(size) > stick.eio_after) {
     stick.pulled = true;
     return -EIO;
@@ -160,6 +169,15 @@ int main(int argc, char** argv) {
       stick.eio_after = value;
     } else if (Option(argv[i], "--list-fail-from=", value)) {
       stick.list_fail_from = static_cast<long>(value);
+    } else if (std::strncmp(argv[i], "--bad-spot=", 11) == 0) {
+      const std::string spot = argv[i] + 11;
+      const std::size_t colon = spot.rfind(':');
+      if (colon == std::string::npos) {
+        std::fprintf(stderr, "%s: --bad-spot=PATH:N\n", argv[0]);
+        return 2;
+      }
+      stick.bad_spot_path = spot.substr(0, colon);
+      stick.bad_spot_from = std::atoll(spot.c_str() + colon + 1);
     } else {
       rest.push_back(argv[i]);
     }

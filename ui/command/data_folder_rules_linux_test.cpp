@@ -339,7 +339,7 @@ TEST(DataFolderRules, PlaceNoRelativePathWithoutAWorkingFolder) {
   const DataFolderRules rules(platform::NativeFileSystem(), places);
   EXPECT_EQ(rules.Choose(), (DataFolderChoice{kArgument, ""}));
   EXPECT_EQ(rules.MissingFolderMessage(),
-            "рабочая папка недоступна, относительный путь не найден: Data");
+            "текущая папка недоступна, относительный путь не найден: Data");
   RuledCommand command(platform::NativeFileSystem(), places);
   MemoryReportLines lines;
   command.Run(lines, true);

@@ -8,6 +8,6 @@ namespace zrecfix {
 
 inline constexpr std::string_view kFolderNotFound = "нет такой папки: ";
 inline constexpr std::string_view kRelativeFolderNotFound =
-    "рабочая папка недоступна, относительный путь не найден: ";
+    "текущая папка недоступна, относительный путь не найден: ";
 
 }  // namespace zrecfix

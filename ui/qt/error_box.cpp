@@ -3,12 +3,18 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <new>
+
+#include "ui/command/error_box_texts.h"
 
 namespace zrecfix::qt {
 
 QString MessageOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    return QString::fromUtf8(kOutOfMemoryText.data(),
+                             static_cast<qsizetype>(kOutOfMemoryText.size()));
   } catch (const std::exception& e) {
     return QString::fromUtf8(e.what());
   } catch (...) {

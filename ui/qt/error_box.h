@@ -10,7 +10,8 @@ class QWidget;
 
 namespace zrecfix::qt {
 
-// The message of `error`: what() of a std::exception, empty for anything else.
+// The message of `error`: for std::bad_alloc the program's own words, else what() of a
+// std::exception, empty for anything else.
 QString MessageOf(const std::exception_ptr& error);
 
 // A modal box with an error icon, `message`, and the executable's name without its extension as

@@ -3,6 +3,7 @@
 // terminal, with an exit status of what they met; else, when a display can be had, the
 // application object, the one window, the event loop, and exit code 0 on every path.
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "ui/command/ruled_command.h"
 #include "ui/qt/error_box.h"
 #include "ui/qt/main_form.h"
+#include "ui/qt/qt_translations.h"
 #include "ui/qt/terminate_signal.h"
 #include "ui/terminal/command_line.h"
 #include "ui/terminal/exit_status.h"
@@ -116,6 +118,8 @@ int main(int argc, char** argv) {
                                      message.function.constData(), message.category.constData());
     qt_default_handler(message.type, context, message.text);
   }
+  // Qt's own texts (the report's context menu) in the language of the user's system.
+  zrecfix::qt::InstallQtTranslations(application, QLocale::system());
 
   try {
     // The places are read before anything can change the working folder.

@@ -1,4 +1,5 @@
-// The main window on the offscreen platform: its state at opening, its layout, and the keys.
+// The main window on the offscreen platform: its state at opening, its layout, the keys, and the
+// words of its error box.
 #include "ui/qt/main_form.h"
 
 #include <QApplication>
@@ -6,7 +7,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <new>
+#include <stdexcept>
 #include <vector>
+
+#include "ui/command/error_box_texts.h"
+#include "ui/qt/error_box.h"
 
 using zrecfix::ReportLines;
 using zrecfix::qt::TMainForm;
@@ -159,6 +165,16 @@ class TMainFormTest : public QObject {
     while (QApplication::focusWidget() != form.Memo) TabOn();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(ran.size(), std::size_t{2});
+  }
+
+  // The error box says out of memory in the user's words, not the library's name for it.
+  void errorMessages() {
+    using zrecfix::qt::MessageOf;
+    QCOMPARE(MessageOf(std::make_exception_ptr(std::bad_alloc())),
+             QString::fromUtf8(zrecfix::kOutOfMemoryText.data(),
+                               static_cast<qsizetype>(zrecfix::kOutOfMemoryText.size())));
+    QCOMPARE(MessageOf(std::make_exception_ptr(std::runtime_error("text"))), QString("text"));
+    QCOMPARE(MessageOf(std::make_exception_ptr(42)), QString());
   }
 
  private:

@@ -158,8 +158,9 @@ TEST_F(ScriptRunTest, VerboseTellsWhatTheRuleLeavesAlone) {
   EXPECT_EQ(run.out, kA + "…ok\n    " + std::string(kDetailOtherDamage) + "2; " +
                          std::string(kDetailFirstRecords) + "1, 3\n    " +
                          std::string(kDetailTailBytes) + "9\n");
-  const std::string summary = "zrecfix: " + stick.PathTo("Data") + ": файлов 1, ok 1, " +
-                              "с повреждёнными записями 0, с ошибками 0, ";
+  const std::string summary = "zrecfix: " + stick.PathTo("Data") + ": файлов: 1; ok: 1; " +
+                              "с повреждёнными записями: 0; " +
+                              "с ошибкой доступа, чтения или записи: 0; время: ";
   EXPECT_EQ(run.err.substr(0, summary.size()), summary) << run.err;
   const std::string seconds = " с\n";
   ASSERT_GT(run.err.size(), summary.size() + seconds.size());

@@ -201,7 +201,7 @@ TEST_F(TerminalModeTest, ARelativeFolderNeedsAWorkingFolder) {
                        {"QT_QPA_PLATFORM=xcb"});
   const ProgramRun run = program.Finish();
   EXPECT_EQ(run.out, "Нет Data-папки\n");
-  EXPECT_EQ(run.err, "zrecfix: рабочая папка недоступна, относительный путь не найден: Data\n");
+  EXPECT_EQ(run.err, "zrecfix: текущая папка недоступна, относительный путь не найден: Data\n");
   EXPECT_EQ(ExitStatus(run), 8);
 }
 

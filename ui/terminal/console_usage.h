@@ -24,7 +24,7 @@ inline constexpr std::string_view kConsoleUsageHint = "справка: zrecfixc 
 // Why a data file did not open on Windows when another program holds it: any program, not only
 // another zrecfix, can keep a file from being shared.
 inline constexpr std::string_view kReasonHeldByAnotherProgram =
-    "файл открыт другой программой (например, другим zrecfix)";
+    "файл открыт другой программой (например, другим запуском zrecfix)";
 
 // Why a data file did not open for a repair on Windows when it carries the read-only attribute
 // (as files copied off a CD do): the user can clear it in the file's properties.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <new>
 
 #include "core/data_file.h"
 #include "ui/terminal/exit_status.h"
@@ -50,7 +51,7 @@ std::string Summary(const std::string& folder, const FolderScan& scan,
     summary += std::string(kSummaryStopped) + std::to_string(files.stopped) +
                std::string(kSummaryNotReached) + std::to_string(scan.not_reached);
   }
-  return summary + ", " + Seconds(elapsed) + std::string(kSummarySeconds);
+  return summary + std::string(kSummaryTime) + Seconds(elapsed) + std::string(kSummarySeconds);
 }
 
 // The notes after each file: why it failed, and with -v what the rule left alone. Keeps the
@@ -147,6 +148,8 @@ int RunTerminalCommand(const CommandLine& command_line, const TerminalEntry& ent
       if (!entry.stop.wanted.load()) status &= ~kExitStopped;
     }
     return status;
+  } catch (const std::bad_alloc&) {
+    SayOnStandardError(output, std::string(kOutOfMemoryNotice));
   } catch (const std::exception& error) {
     SayOnStandardError(output, error.what());
   } catch (...) {

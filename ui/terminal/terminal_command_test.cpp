@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,8 +117,9 @@ TEST_F(TerminalCommandTest, VerboseTellsDetailsAndSumsUpEachFolder) {
   EXPECT_EQ(RunTerminal({"--check", "-v", two_}, output), kExitAllOk);
   EXPECT_EQ(output.out, kName + "…ok\n    " + std::string(kDetailOtherDamage) + "1; " +
                             std::string(kDetailFirstRecords) + "1\n");
-  const std::string summary =
-      "zrecfix: " + two_ + ": файлов 1, ok 1, с повреждёнными записями 0, " + "с ошибками 0, ";
+  const std::string summary = "zrecfix: " + two_ +
+                              ": файлов: 1; ok: 1; с повреждёнными записями: 0; " +
+                              "с ошибкой доступа, чтения или записи: 0; время: ";
   EXPECT_EQ(output.err.substr(0, summary.size()), summary);
 
   // On a terminal the summary comes without -v, the details do not.
@@ -126,14 +131,58 @@ TEST_F(TerminalCommandTest, VerboseTellsDetailsAndSumsUpEachFolder) {
 
 // Lines that cannot be written stop the work: the status says so, the stop bit does not (nobody
 // asked for a stop), and what is left undone is never begun.
+// A command that cannot run at all says so in the user's words where the library's name for the
+// failure would tell nothing, and the status says that nothing was checked.
+class ThrowingCommand final : public TerminalCommand {
+ public:
+  explicit ThrowingCommand(std::function<void()> thrower) : thrower_(std::move(thrower)) {}
+  std::string MissingFolderMessage() override { return {}; }
+  CommandOutcome Run(ReportLines&, bool) override {
+    thrower_();
+    return {};
+  }
+  std::string Folder() const override { return {}; }
+
+ private:
+  std::function<void()> thrower_;
+};
+
+TEST(TerminalCommandFailure, IsSaidInRussianWhereTheLibrarysWordsTellNothing) {
+  const struct {
+    std::function<void()> thrower;
+    std::string said;
+  } cases[] = {
+      {[] { throw std::bad_alloc(); }, std::string(kOutOfMemoryNotice)},
+      {[] { throw std::runtime_error("причина"); }, "причина"},
+      {[] { throw 42; }, std::string(kNoCommandText)},
+  };
+  for (const auto& c : cases) {
+    KeptOutput output;
+    TerminalStop stop;
+    const TerminalEntry entry{output,
+                              stop,
+                              [&](const std::optional<std::string>&) {
+                                return std::make_unique<ThrowingCommand>(c.thrower);
+                              },
+                              {},
+                              platform::NativeFileSystem()};
+    EXPECT_EQ(RunTerminalCommand(ParseCommandLine({"--check", "F"}), entry) & kExitNotChecked,
+              kExitNotChecked);
+    EXPECT_EQ(output.err, "zrecfix: " + c.said + "\n");
+  }
+}
+
 TEST_F(TerminalCommandTest, OutputThatFailsStopsTheWork) {
   // The heading goes out; the first file's line, after its repair, does not.
   KeptOutput output(false, 1);
   EXPECT_EQ(RunTerminal({"--correct", one_, two_}, output), kExitRepaired | kExitNotChecked);
   EXPECT_EQ(output.out, "==> " + one_ + " <==\n");
-  EXPECT_EQ(output.err, "zrecfix: " + std::string(kOutputFailedNotice) +
-                            std::string(kOutputNoSpace) +
-                            "\nzrecfix: " + std::string(kFoldersNotReachedNotice) + "1\n");
+  // Built in one string: MinGW's GCC 12 sees a false array-bounds fault in a chain of
+  // temporaries this long.
+  std::string said = "zrecfix: ";
+  said.append(kOutputFailedNotice).append(kOutputNoSpace).append("\nzrecfix: ");
+  said.append(kFoldersNotReachedNotice).append("1\n");
+  EXPECT_EQ(output.err, said);
   // The second folder was not begun.
   EXPECT_TRUE(testing::ReadAll(one_ + kName) == testing::RepairedFile({Kind::Damaged}));
   EXPECT_TRUE(testing::ReadAll(two_ + kName) == testing::MakeFile({Kind::Good, Kind::Unmatched}));
@@ -172,7 +221,7 @@ TEST_F(TerminalCommandTest, SumsUpAStoppedFolder) {
   const std::string summary = "zrecfix: " + two_ + std::string(kSummaryFiles) + "2" +
                               std::string(kSummaryOk) + "0" + std::string(kSummaryDamaged) + "0" +
                               std::string(kSummaryErrors) + "0" + std::string(kSummaryStopped) +
-                              "0" + std::string(kSummaryNotReached) + "2, ";
+                              "0" + std::string(kSummaryNotReached) + "2" + std::string(kSummaryTime);
   EXPECT_EQ(output.err.substr(0, summary.size()), summary) << output.err;
 }
 

@@ -31,7 +31,7 @@ inline constexpr std::string_view kStoppingOnTerminateNotice =
 inline constexpr std::string_view kStoppingOnHangUpNotice =
     "терминал закрыт (SIGHUP): остановка после текущего блока файла";
 inline constexpr std::string_view kStoppedNotice =
-    "остановлено: проверены не все файлы, запустите команду ещё раз";
+    "остановлено, запустите команду ещё раз; проверены не все файлы";
 inline constexpr std::string_view kNoCommandText = "команду не удалось выполнить";
 
 // The Linux program's answer to --help, after its name and version, is made of these parts
@@ -105,13 +105,14 @@ inline constexpr std::string_view kFolderTakenNotice = "папка: ";
 inline constexpr std::string_view kOutputFailedNotice =
     "стандартный вывод не принимает строки, работа остановлена: ";
 inline constexpr std::string_view kOutputReaderGone = "читающая сторона канала закрыта";
-inline constexpr std::string_view kOutputNoSpace = "нет места на устройстве";
+inline constexpr std::string_view kOutputNoSpace = "нет места на флешке (диске)";
 inline constexpr std::string_view kOutputClosed = "стандартный вывод закрыт";
 inline constexpr std::string_view kOutputIoError = "ошибка ввода-вывода";
 inline constexpr std::string_view kOutputOtherError = "системная ошибка";
 
 // A stop that fell between two files: how many data files were not reached, after this.
-inline constexpr std::string_view kStoppedBetweenFilesNotice = "остановлено; не проверено файлов: ";
+inline constexpr std::string_view kStoppedBetweenFilesNotice =
+    "остановлено, запустите команду ещё раз; не проверено файлов: ";
 // A stop before the last of several folders: how many were not begun, after this.
 inline constexpr std::string_view kFoldersNotReachedNotice = "не проверено папок: ";
 
@@ -119,18 +120,22 @@ inline constexpr std::string_view kFoldersNotReachedNotice = "не провер�
 inline constexpr std::string_view kNoDisplayError =
     "нет дисплея, окно не открыть; без окна: zrecfix --check ПАПКА или zrecfix --correct ПАПКА";
 
+// The command ran out of memory (std::bad_alloc, whose own name tells a user nothing).
+inline constexpr std::string_view kOutOfMemoryNotice =
+    "не хватило памяти; закройте лишние программы и запустите команду ещё раз";
+
 // Why a file's line ends in an error, after the file's path and ": ".
 inline constexpr std::string_view kReasonReadOnlyFileSystem = "файловая система только для чтения";
 inline constexpr std::string_view kReasonNoPermission = "нет прав на доступ к файлу";
 inline constexpr std::string_view kReasonLink = "это символьная ссылка, а не файл";
 inline constexpr std::string_view kReasonNotRegular = "это не обычный файл";
-inline constexpr std::string_view kReasonLocked = "файл занят другой программой zrecfix";
+inline constexpr std::string_view kReasonLocked = "файл занят другим запуском zrecfix";
 inline constexpr std::string_view kReasonGone = "файла больше нет";
 inline constexpr std::string_view kReasonCannotOpen = "файл не открывается";
 inline constexpr std::string_view kReasonRead =
-    "ошибка ввода-вывода при чтении или файл укорочен во время проверки";
+    "ошибка чтения с флешки (диска) или файл укорочен во время проверки";
 inline constexpr std::string_view kReasonWrite =
-    "исправление не записано на устройство или устройство не вернуло его при проверке";
+    "исправление не записано на флешку (диск) или флешка (диск) не вернула его при проверке";
 
 // -v: what the record rule leaves alone in a file, on indented lines after its line.
 inline constexpr std::string_view kDetailIndent = "    ";
@@ -141,14 +146,16 @@ inline constexpr std::string_view kDetailTailBytes = "байт после пос
 inline constexpr std::string_view kDetailTooShort = "файл короче одной записи (16 байт)";
 
 // The closing summary on standard error: the folder, then these each before its count, and the
-// seconds.
-inline constexpr std::string_view kSummaryFiles = ": файлов ";
-inline constexpr std::string_view kSummaryOk = ", ok ";
-inline constexpr std::string_view kSummaryDamaged = ", с повреждёнными записями ";
-inline constexpr std::string_view kSummaryErrors = ", с ошибками ";
+// seconds. Each kind of file is named in full, so that the files with an error are never read as
+// a count of the damaged records that the lines above call "ошибки".
+inline constexpr std::string_view kSummaryFiles = ": файлов: ";
+inline constexpr std::string_view kSummaryOk = "; ok: ";
+inline constexpr std::string_view kSummaryDamaged = "; с повреждёнными записями: ";
+inline constexpr std::string_view kSummaryErrors = "; с ошибкой доступа, чтения или записи: ";
 // After a stop: the file it cut short (its line ends in " Прервано") and the files not begun.
-inline constexpr std::string_view kSummaryStopped = ", прервано ";
-inline constexpr std::string_view kSummaryNotReached = ", не начато ";
+inline constexpr std::string_view kSummaryStopped = "; прервано: ";
+inline constexpr std::string_view kSummaryNotReached = "; не начато: ";
+inline constexpr std::string_view kSummaryTime = "; время: ";
 inline constexpr std::string_view kSummarySeconds = " с";
 
 // The terminal mode's parts of the answer to --help, after the rest: -v, then what several

@@ -1,14 +1,18 @@
 #include "ui/win32/error_box.h"
 
+#include <new>
 #include <vector>
 
 #include "platform/win32/wide_text.h"
+#include "ui/command/error_box_texts.h"
 
 namespace zrecfix::win32 {
 
 std::string MessageOf(std::exception_ptr error) {
   try {
     if (error) std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    return std::string(kOutOfMemoryText);
   } catch (const std::exception& known) {
     return known.what();
   } catch (...) {

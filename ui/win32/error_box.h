@@ -9,7 +9,8 @@
 
 namespace zrecfix::win32 {
 
-// The message `error` carries: what() of a std::exception, empty for anything else.
+// The message `error` carries: for std::bad_alloc the program's own words, else what() of a
+// std::exception, empty for anything else.
 std::string MessageOf(std::exception_ptr error);
 
 // The executable's file name without its extension.

@@ -4,17 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scan/folder_scan.h"
 #include "testing/faulty_file_system.h"
 #include "testing/records.h"
 #include "testing/temp_folder.h"
+#include "ui/command/error_box_texts.h"
 #include "ui/command/layout.h"
 #include "ui/win32/error_box.h"
+#include "ui/win32/main_thread_calls.h"
 #include "ui/win32/testing/answer_watch.h"
 #include "ui/win32/testing/recording_taskbar.h"
 #include "ui/win32/testing/slow_peer.h"
@@ -247,6 +252,37 @@ TEST_F(MainFormTest, ErrorMessagesComeFromStandardExceptionsOnly) {
   EXPECT_EQ(MessageOf(std::make_exception_ptr(std::runtime_error("text"))), "text");
   EXPECT_EQ(MessageOf(std::make_exception_ptr(42)), "");
   EXPECT_EQ(ProgramTitle(), L"win32_ui_tests");
+}
+
+// Out of memory is said in the user's words, whatever the library names it.
+TEST_F(MainFormTest, OutOfMemoryIsSaidInRussianWithWhatToDo) {
+  EXPECT_EQ(MessageOf(std::make_exception_ptr(std::bad_alloc())), kOutOfMemoryText);
+  EXPECT_EQ(MessageOf(std::make_exception_ptr(std::bad_array_new_length())), kOutOfMemoryText);
+}
+
+// A worker's line call that the main thread never takes (no section open) fails in words the
+// error box can show as they are.
+TEST_F(MainFormTest, ALineCallNobodyTakesFailsInRussianWithWhatToDo) {
+  MainThreadCalls calls;
+  ASSERT_TRUE(calls.Create());
+  std::string message;
+  std::atomic<bool> finished{false};
+  std::thread worker([&] {
+    try {
+      calls.Call([] {});
+    } catch (const std::runtime_error& error) {
+      message = error.what();
+    }
+    finished.store(true);
+  });
+  // The main thread takes sent messages meanwhile, as its message loop would, and ignores them.
+  while (!finished.load()) {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    ::Sleep(1);
+  }
+  worker.join();
+  EXPECT_EQ(message, kReportSilentText);
 }
 
 // The pointer `window` sets over `control` when the system asks, as it does on every move of the

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <exception>
 #include <stdexcept>
+#include <string>
 
+#include "ui/command/error_box_texts.h"
 #include "ui/win32/base_window.h"
 
 namespace zrecfix::win32 {
@@ -59,7 +61,7 @@ void MainThreadCalls::Call(const std::function<void()>& action) {
   if (sent) ::SendMessageW(handle(), message_, 0, reinterpret_cast<LPARAM>(&call));
   // Still in the slot: nobody took it, and after this exchange nobody can.
   if (in_flight_.exchange(nullptr) == &call) {
-    throw std::runtime_error("the report window did not answer");
+    throw std::runtime_error(std::string(kReportSilentText));
   }
   WaitUntilDone(call);
   if (sent) NoteSentCallCost(std::chrono::steady_clock::now() - sent_at);

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <string>
 
+#include "ui/command/error_box_texts.h"
 #include "ui/win32/taskbar_button.h"
 
 namespace zrecfix::win32 {
@@ -20,7 +22,7 @@ constexpr DWORD kEndWaitMs = 500;
 
 struct TaskbarProgress::Shared {
   Shared() : wake(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-    if (wake == nullptr) throw std::runtime_error("CreateEvent failed");
+    if (wake == nullptr) throw std::runtime_error(std::string(kNoSystemResourcesText));
   }
   ~Shared() {
     if (ITaskbarList3* taskbar = handed.exchange(nullptr)) taskbar->Release();

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <exception>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 
+#include "ui/command/error_box_texts.h"
 #include "ui/win32/call_watch.h"
 
 namespace zrecfix::win32 {
@@ -15,7 +17,7 @@ namespace {
 class Event {
  public:
   Event() : handle_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-    if (handle_ == nullptr) throw std::runtime_error("CreateEvent failed");
+    if (handle_ == nullptr) throw std::runtime_error(std::string(kNoSystemResourcesText));
   }
   ~Event() { ::CloseHandle(handle_); }
   Event(const Event&) = delete;

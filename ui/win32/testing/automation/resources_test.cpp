@@ -209,10 +209,15 @@ TEST_F(Resources, VersionNamesTheProductInEnglishAndRussian) {
     EXPECT_EQ(Version(L"LegalCopyright", block).rfind(L"Copyright (c) ", 0), 0u);
     EXPECT_FALSE(Version(L"FileDescription", block).empty());
   }
-  // The Russian description is in Cyrillic letters, not in bytes read as another code page.
+  // The Russian description is in Cyrillic letters, not in bytes read as another code page, and
+  // says the guide's word for the files; the makers are named in Russian.
   const std::wstring russian = Version(L"FileDescription", L"041904B0");
-  EXPECT_NE(russian.find(L'\u0444'), std::wstring::npos) << "Ф of \"файлов\"";
+  EXPECT_NE(russian.find(L"zrec-\u0444\u0430\u0439\u043b\u043e\u0432"), std::wstring::npos)
+      << "\"zrec-файлов\"";
   EXPECT_NE(russian, Version(L"FileDescription"));
+  EXPECT_EQ(Version(L"CompanyName", L"041904B0").rfind(L"\u0420\u0430\u0437\u0440\u0430\u0431", 0),
+            0u)
+      << "\"Разработчики\"";
 }
 
 TEST_F(Resources, ManifestVersionIsTheProgramsAndItDrawsAtEachMonitorsDensity) {
@@ -239,7 +244,8 @@ TEST_F(Resources, ManifestVersionIsTheProgramsAndItDrawsAtEachMonitorsDensity) {
 }
 
 // The console program beside the window program carries the same icon, version block and
-// manifest, but for its own name and the density settings, which only a window needs.
+// manifest, but for its own name, its own description (so that Task Manager tells the two apart)
+// and the density settings, which only a window needs.
 class ConsoleResources : public Resources {
  protected:
   void SetUp() override {
@@ -280,11 +286,16 @@ TEST_F(ConsoleResources, AreTheWindowProgramsButForTheNameAndTheDensity) {
   }
 
   for (const std::wstring block : {L"040904B0", L"041904B0"}) {
-    for (const wchar_t* key : {L"ProductName", L"ProductVersion", L"FileVersion", L"CompanyName",
-                               L"LegalCopyright", L"FileDescription"}) {
+    for (const wchar_t* key :
+         {L"ProductName", L"ProductVersion", L"FileVersion", L"CompanyName", L"LegalCopyright"}) {
       EXPECT_EQ(ConsoleVersion(key, block), Version(key, block)) << platform::Narrow(key);
     }
     EXPECT_EQ(ConsoleVersion(L"OriginalFilename", block), L"zrecfixc.exe");
+    const std::wstring description = ConsoleVersion(L"FileDescription", block);
+    EXPECT_FALSE(description.empty());
+    EXPECT_NE(description, Version(L"FileDescription", block));
+    // The window program's description, and then what sets the console program apart.
+    EXPECT_EQ(description.rfind(Version(L"FileDescription", block), 0), 0u);
   }
 
   const std::string manifest = ConsoleResource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
