@@ -221,7 +221,8 @@ TEST_F(TerminalCommandTest, SumsUpAStoppedFolder) {
   const std::string summary = "zrecfix: " + two_ + std::string(kSummaryFiles) + "2" +
                               std::string(kSummaryOk) + "0" + std::string(kSummaryDamaged) + "0" +
                               std::string(kSummaryErrors) + "0" + std::string(kSummaryStopped) +
-                              "0" + std::string(kSummaryNotReached) + "2" + std::string(kSummaryTime);
+                              "0" + std::string(kSummaryNotReached) + "2" +
+                              std::string(kSummaryTime);
   EXPECT_EQ(output.err.substr(0, summary.size()), summary) << output.err;
 }
 
