@@ -26,6 +26,7 @@
 #include "ui/terminal/terminal_entry.h"
 #include "ui/terminal/terminal_texts.h"
 #include "ui/terminal/win32/console_output.h"
+#include "ui/terminal/win32/failure_reasons.h"
 
 namespace zrecfix {
 namespace {
@@ -119,40 +120,6 @@ class ConsoleCommand final : public TerminalCommand {
   std::string last_;  // the folder of the last run
 };
 
-// Why the entry at `path` did not open as the file pass opens it, looked at again now.
-std::string WhyNotOpened(const std::string& path, bool check_only) {
-  const std::wstring api_path = platform::FileApiPath(path);
-  const DWORD attributes = ::GetFileAttributesW(api_path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    const DWORD error = ::GetLastError();
-    const bool gone = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    return std::string(gone ? kReasonGone : kReasonCannotOpen);
-  }
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return std::string(kReasonLink);
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return std::string(kReasonNotRegular);
-  // The same access and sharing as the pass asks for (platform_win32.cpp).
-  const DWORD access = GENERIC_READ | (check_only ? 0 : GENERIC_WRITE);
-  HANDLE handle = ::CreateFileW(api_path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (handle != INVALID_HANDLE_VALUE) {
-    ::CloseHandle(handle);
-    return {};
-  }
-  switch (::GetLastError()) {
-    case ERROR_WRITE_PROTECT:
-      return std::string(kReasonReadOnlyFileSystem);
-    case ERROR_ACCESS_DENIED:
-      return std::string(!check_only && (attributes & FILE_ATTRIBUTE_READONLY)
-                             ? kReasonReadOnlyAttribute
-                             : kReasonNoPermission);
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return std::string(kReasonHeldByAnotherProgram);
-    default:
-      return std::string(kReasonCannotOpen);
-  }
-}
-
 }  // namespace
 
 void PrepareStandardStreams() {
@@ -168,12 +135,14 @@ int RunInTerminal(const CommandLine& command_line, int, const char* const*) {
   ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
   const bool check_only = command_line.mode == ProgramMode::Check;
   const TerminalEntry entry{
-      output, stop,
+      output,
+      stop,
       [](const std::optional<std::string>& folder) {
         return std::make_unique<ConsoleCommand>(folder);
       },
-      [check_only](const std::string& path) { return WhyNotOpened(path, check_only); },
-      platform::NativeFileSystem()};
+      [check_only](const std::string& path) { return win32::WhyNotOpened(path, check_only); },
+      platform::NativeFileSystem(),
+      win32::WhyNotRead};
   // A handler waiting on a closed console ends with the process, and so with this status.
   const int status = RunTerminalCommand(command_line, entry);
   // The handler may still be about to use the output: the process ends before it goes.
