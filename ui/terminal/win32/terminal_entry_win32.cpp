@@ -26,7 +26,9 @@
 #include "ui/terminal/terminal_entry.h"
 #include "ui/terminal/terminal_texts.h"
 #include "ui/terminal/win32/console_output.h"
+#include "ui/terminal/win32/console_stop.h"
 #include "ui/terminal/win32/failure_reasons.h"
+#include "ui/terminal/win32/key_wait.h"
 
 namespace zrecfix {
 namespace {
@@ -40,7 +42,10 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT: {
-      if (stop.wanted.exchange(true)) ::ExitProcess(static_cast<UINT>(kExitStopped | stop.status));
+      // The other threads may be anywhere: the process ends without running their clean-up.
+      if (stop.wanted.exchange(true)) {
+        ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(kExitStopped | stop.status));
+      }
       if (win32::ConsoleOutput* output = the_output.load()) {
         if (output->ProgressShown()) output->WriteError("\n");
         SayOnStandardError(*output, std::string(kStoppingNotice));
@@ -122,6 +127,24 @@ class ConsoleCommand final : public TerminalCommand {
 
 }  // namespace
 
+void win32::InstallConsoleStop() {
+  static std::atomic<bool> installed{false};
+  if (!installed.exchange(true)) ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+int win32::WithStopAsked(int status) { return stop.wanted.load() ? status | kExitStopped : status; }
+
+namespace {
+std::atomic<bool> key_at_end{false};
+}  // namespace
+
+void win32::WaitForAKeyAtEnd(bool wait) { key_at_end.store(wait); }
+
+void win32::EndConsoleProgram(int status) {
+  if (key_at_end.load()) win32::WaitForAKey();
+  ::ExitProcess(static_cast<UINT>(win32::WithStopAsked(status)));
+}
+
 void PrepareStandardStreams() {
   // Nothing to do here: a file the program opens never takes a standard handle's place, as
   // handles are not handed out lowest first, and a write to a closed pipe fails with an error
@@ -132,7 +155,7 @@ int RunInTerminal(const CommandLine& command_line, int, const char* const*) {
   if (IsUsageError(command_line)) return kExitUsageError;
   win32::ConsoleOutput output(::GetStdHandle(STD_OUTPUT_HANDLE), ::GetStdHandle(STD_ERROR_HANDLE));
   the_output.store(&output);
-  ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+  win32::InstallConsoleStop();
   const bool check_only = command_line.mode == ProgramMode::Check;
   const TerminalEntry entry{
       output,
@@ -146,7 +169,7 @@ int RunInTerminal(const CommandLine& command_line, int, const char* const*) {
   // A handler waiting on a closed console ends with the process, and so with this status.
   const int status = RunTerminalCommand(command_line, entry);
   // The handler may still be about to use the output: the process ends before it goes.
-  ::ExitProcess(static_cast<UINT>(status));
+  win32::EndConsoleProgram(status);
 }
 
 }  // namespace zrecfix
