@@ -164,6 +164,27 @@ TEST(ConsoleProgram, TakesANamedFolderExactly) {
             "00001-010124-120000.zrec" + std::string(kEllipsis) + OutcomeText(1) + "\r\n");
 }
 
+// cmd hands the line over as it was typed; the C runtime would read the backslash before the
+// closing quote as a quote kept in the folder's name, and the arguments after it as part of it.
+TEST(ConsoleProgram, TakesAQuotedFolderEndingInABackslashAsCmdWritesIt) {
+  ProgramFolder folder;
+  folder.WriteDataFile("00001-010124-120000.zrec", testing::MakeFile(Kinds(1, 1, 0)));
+  const std::filesystem::path console = folder.CopyConsoleProgram();
+  const std::wstring program = L"\"" + console.wstring() + L"\"";
+  const std::wstring data = L"\"" + folder.data().wstring() + L"\\\"";
+  const std::string line =
+      "00001-010124-120000.zrec" + std::string(kEllipsis) + OutcomeText(1) + "\r\n";
+  const ConsoleRun alone = RedirectedChild(console, program + L" --check " + data).Finish();
+  EXPECT_EQ(alone.status, 4u) << alone.err;
+  EXPECT_EQ(alone.out, line);
+  const ConsoleRun verbose =
+      RedirectedChild(console, program + L" --check " + data + L" -v").Finish();
+  EXPECT_EQ(verbose.status, 4u) << verbose.err;
+  EXPECT_EQ(verbose.out, line);
+  EXPECT_NE(verbose.err.find(std::string(kSummaryFiles)), std::string::npos) << verbose.err;
+  EXPECT_EQ(verbose.err.find(std::string(kFolderNotFound)), std::string::npos) << verbose.err;
+}
+
 TEST(ConsoleProgram, TakesARelativeFolderFromTheWorkingFolderAsTheSystemDoes) {
   ProgramFolder folder;
   folder.WriteDataFile("00001-010124-120000.zrec", testing::MakeFile(Kinds(1, 1, 0)));
