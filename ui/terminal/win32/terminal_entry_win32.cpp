@@ -20,6 +20,7 @@
 #include "platform/win32/wide_text.h"
 #include "ui/command/command.h"
 #include "ui/command/window_texts.h"
+#include "ui/command/windows_data_folder_rules.h"
 #include "ui/terminal/console_usage.h"
 #include "ui/terminal/exit_status.h"
 #include "ui/terminal/terminal_command.h"
@@ -110,7 +111,7 @@ class ConsoleCommand final : public TerminalCommand {
     if (!named_) {
       last_ = DataFolderPath(file_system_, platform::ExecutableFolder());
     } else {
-      last_ = folder_.empty() ? folder_ : DataFolderIn(file_system_, folder_).value_or(folder_);
+      last_ = folder_.empty() ? folder_ : NamedDataFolder(file_system_, folder_);
     }
     return ScanDataFolder(file_system_, last_, lines, check_only);
   }
