@@ -28,9 +28,6 @@ std::string WhyNotOpened(const std::string& path, bool check_only) {
     return {};
   }
   const DWORD error = ::GetLastError();
-  if (platform::IsCloudFileError(error) || platform::IsCloudFileNotHere(entry)) {
-    return std::string(kReasonCloudFileNotHere);
-  }
   switch (error) {
     case ERROR_WRITE_PROTECT:
       return std::string(kReasonReadOnlyFileSystem);
@@ -42,7 +39,10 @@ std::string WhyNotOpened(const std::string& path, bool check_only) {
     case ERROR_LOCK_VIOLATION:
       return std::string(kReasonHeldByAnotherProgram);
     default:
-      return std::string(kReasonCannotOpen);
+      // A OneDrive file that is only in the cloud opens through OneDrive, which may not be there.
+      return std::string(platform::IsCloudFileError(error) || platform::IsCloudFileNotHere(entry)
+                             ? kReasonCloudFileNotHere
+                             : kReasonCannotOpen);
   }
 }
 
