@@ -216,6 +216,10 @@ TEST(ConsoleProgram, ReachesAFolderPastTheOldPathLimitWithNamesInAnyLanguage) {
   EXPECT_EQ(run.out, "00001-010124-120000.zrec" + std::string(kEllipsis) + OutcomeText(3) + "\r\n");
   EXPECT_EQ(testing::ReadAll(testing::Utf8(L"\\\\?\\" + file.wstring())),
             testing::RepairedFile(kinds));
+  // The same folder as a device path: past the limit too it names the drive, no network share.
+  const ConsoleRun device = RunRedirected(console, {"--check", "\\\\.\\" + testing::Utf8(deep)});
+  EXPECT_EQ(device.status, 0u) << device.err;
+  EXPECT_EQ(device.out, "00001-010124-120000.zrec" + std::string(kEllipsis) + "ok\r\n");
   // The temporary folder's own removal takes no path this long: the deep part goes first.
   ::DeleteFileW((L"\\\\?\\" + file.wstring()).c_str());
   for (std::filesystem::path at = data; at != folder.folder(); at = at.parent_path()) {

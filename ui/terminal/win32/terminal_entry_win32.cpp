@@ -35,7 +35,12 @@ namespace zrecfix {
 namespace {
 
 TerminalStop stop;
-// The output whose progress a notice must not run into; set before the handler is installed.
+// Set when the console window is being closed or the system shuts down: no key can come then.
+std::atomic<bool> console_going{false};
+// Whether the end waits for a key (WaitForAKeyAtEnd).
+std::atomic<bool> key_at_end{false};
+// The output whose progress a notice must not run into; set once the command's output exists
+// (the handler is installed before it, and says nothing until then).
 std::atomic<win32::ConsoleOutput*> the_output{nullptr};
 static_assert(std::atomic<win32::ConsoleOutput*>::is_always_lock_free);
 
@@ -55,6 +60,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     }
     case CTRL_CLOSE_EVENT:
     case CTRL_SHUTDOWN_EVENT:
+      console_going.store(true);
       stop.wanted.store(true);
       ::Sleep(INFINITE);
       return TRUE;
@@ -135,14 +141,10 @@ void win32::InstallConsoleStop() {
 
 int win32::WithStopAsked(int status) { return stop.wanted.load() ? status | kExitStopped : status; }
 
-namespace {
-std::atomic<bool> key_at_end{false};
-}  // namespace
-
 void win32::WaitForAKeyAtEnd(bool wait) { key_at_end.store(wait); }
 
 void win32::EndConsoleProgram(int status) {
-  if (key_at_end.load()) win32::WaitForAKey();
+  if (key_at_end.load() && !console_going.load()) win32::WaitForAKey();
   ::ExitProcess(static_cast<UINT>(win32::WithStopAsked(status)));
 }
 
