@@ -75,9 +75,13 @@ bool ReadEntryAttributes(const std::wstring& path, EntryAttributes& entry) {
   return true;
 }
 
-HANDLE OpenEntryAsFile(const std::wstring& path, DWORD access, DWORD share, DWORD flags) {
-  // First the entry itself, whatever it is, asking for no data, so that no other opener's
-  // sharing stands in the way and no filter brings the file's bytes yet.
+namespace {
+
+// The entry at `path` when it is a filter's file (a reparse point that is no name surrogate),
+// opened through its filter. The entry is looked at first, asking for no data, so that no other
+// opener's sharing stands in the way and no filter brings the file's bytes yet; what then opens
+// must be that same entry, as a link put there in between leads elsewhere.
+HANDLE OpenThroughFilter(const std::wstring& path, DWORD access, DWORD share, DWORD flags) {
   HANDLE entry = file_entry_calls.create_file(
       path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -88,15 +92,10 @@ HANDLE OpenEntryAsFile(const std::wstring& path, DWORD access, DWORD share, DWOR
     ::SetLastError(ERROR_CANT_ACCESS_FILE);
     return INVALID_HANDLE_VALUE;
   }
-  // A plain file is opened as the entry, so that a link put in its place opens as a link; any
-  // other reparse point through its filter, which gives the file's bytes.
-  const bool through_filter = (attributes.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  HANDLE file = file_entry_calls.create_file(
-      path.c_str(), access, share, nullptr, OPEN_EXISTING,
-      flags | (through_filter ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
+  HANDLE file = file_entry_calls.create_file(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                                             flags, nullptr);
   DWORD error = ::GetLastError();
   if (file != INVALID_HANDLE_VALUE) {
-    // What opened must be the entry looked at: a link put there in between leads elsewhere.
     EntryAttributes opened;
     if (!SameFile(entry, file) || !HandleAttributes(file, opened) || IsNameSurrogate(opened)) {
       ::CloseHandle(file);
@@ -107,6 +106,36 @@ HANDLE OpenEntryAsFile(const std::wstring& path, DWORD access, DWORD share, DWOR
   ::CloseHandle(entry);
   ::SetLastError(error);
   return file;
+}
+
+}  // namespace
+
+HANDLE OpenEntryAsFile(const std::wstring& path, DWORD access, DWORD share, DWORD flags) {
+  // The entry itself first, as every plain file opens: a link there opens as the link.
+  HANDLE file = file_entry_calls.create_file(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                                             flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    EntryAttributes attributes;
+    const bool known = HandleAttributes(file, attributes);
+    if (known && (attributes.attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return file;
+    ::CloseHandle(file);
+    if (!known || IsNameSurrogate(attributes)) {
+      ::SetLastError(ERROR_CANT_ACCESS_FILE);
+      return INVALID_HANDLE_VALUE;
+    }
+  } else {
+    // A filter's file may refuse to open as a reparse point; only then is a second try worth it.
+    const DWORD error = ::GetLastError();
+    EntryAttributes listed;
+    if (!ReadEntryAttributes(path, listed) ||
+        (listed.attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 || IsNameSurrogate(listed)) {
+      ::SetLastError(error);
+      return INVALID_HANDLE_VALUE;
+    }
+  }
+  // A OneDrive, deduplicated or compressed file: the entry's own stream is not its bytes, so
+  // it opens through its filter, which gives them.
+  return OpenThroughFilter(path, access, share, flags);
 }
 
 }  // namespace zrecfix::platform
