@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/win32/error_mode.h"
 #include "ui/command/command.h"
 #include "ui/command/window_texts.h"
 #include "ui/win32/error_box.h"
-#include "platform/win32/error_mode.h"
 #include "ui/win32/main_form.h"
 #include "ui/win32/show_command.h"
 
