@@ -106,9 +106,10 @@ class FileSystem {
 
   // Opens an existing regular file, never creating it, so that while it is open others may read
   // it but not write it. Null when the file is missing, is not a regular file, is itself a
-  // symbolic link or another reparse point (what it points to is not opened; links in the folders
+  // symbolic link, junction or mount point (what it points to is not opened; links in the folders
   // above it are followed), denies the access asked for, or is held by another opener in a way
-  // that clashes with it. Never blocks.
+  // that clashes with it. A Windows reparse point that is the file itself (a OneDrive,
+  // deduplicated or compressed file) opens as that file. Never blocks.
   virtual std::unique_ptr<File> OpenFile(const std::string& path, FileAccess access) = 0;
 
   // Opens the regular file at `path` (never a link there, as OpenFile) for reading what its

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/win32/file_entry.h"
+#include "platform/win32/file_entry_calls.h"
 #include "platform/win32/uncached_read_seam.h"
 #include "platform/win32/wide_text.h"
 
@@ -29,7 +31,7 @@ bool ReadHandleAt(HANDLE handle, std::uint64_t offset, std::uint8_t* buffer, std
     OVERLAPPED where = At(offset + done);
     DWORD got = 0;
     DWORD want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
-    if (!::ReadFile(handle, buffer + done, want, &got, &where)) {
+    if (!file_entry_calls.read_file(handle, buffer + done, want, &got, &where)) {
       return ::GetLastError() == ERROR_HANDLE_EOF;
     }
     if (got == 0) break;  // end of file
@@ -158,7 +160,7 @@ class Win32Listing final : public FolderListing {
 
   ListStep Next(std::string& name) override {
     for (;;) {
-      if (!have_current_ && !::FindNextFileW(find_, &current_)) {
+      if (!have_current_ && !file_entry_calls.find_next(find_, &current_)) {
         return ::GetLastError() == ERROR_NO_MORE_FILES ? ListStep::End : ListStep::Failed;
       }
       have_current_ = false;
@@ -180,21 +182,20 @@ class Win32FileSystem final : public FileSystem {
   std::unique_ptr<File> OpenFile(const std::string& path, FileAccess access) override {
     DWORD desired = access == FileAccess::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
     // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open, as it must not.
-    // FILE_FLAG_OPEN_REPARSE_POINT: a data file is the folder's entry itself. A symbolic link,
-    // junction or mount point there could lead a repair to any file of the user's, so the entry
-    // is opened as it is, what it points to never, and then refused. Links in the folders above
+    // A data file is the folder's entry itself. A symbolic link, junction or mount point there
+    // could lead a repair to any file of the user's, so it is refused (OpenEntryAsFile); a
+    // OneDrive, deduplicated or compressed file is the file it is. Links in the folders above
     // it are still followed.
     // FILE_FLAG_SEQUENTIAL_SCAN: every pass reads its file front to back, so the cache manager
     // may read further ahead of it.
-    HANDLE handle = ::CreateFileW(
-        FileApiPath(path).c_str(), desired, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE handle = OpenEntryAsFile(FileApiPath(path), desired, FILE_SHARE_READ,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     auto file = std::make_unique<Win32File>(handle);
     if (::GetFileType(handle) != FILE_TYPE_DISK) return nullptr;  // a device or a pipe
     BY_HANDLE_FILE_INFORMATION info;
     if (!::GetFileInformationByHandle(handle, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       return nullptr;
     }
     return file;
@@ -203,15 +204,14 @@ class Win32FileSystem final : public FileSystem {
   std::unique_ptr<UncachedReader> OpenUncachedReader(const std::string& path) override {
     const std::wstring api_path = FileApiPath(path);
     // Sharing writes as well: this program's own handle, open for writing, is still there.
-    // FILE_FLAG_OPEN_REPARSE_POINT and the tests after it as in OpenFile.
-    HANDLE handle = ::CreateFileW(
-        api_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_NO_BUFFERING, nullptr);
+    // The entry itself and the tests after it as in OpenFile.
+    HANDLE handle = OpenEntryAsFile(api_path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_NO_BUFFERING);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     auto reader = std::make_unique<Win32UncachedReader>(handle, SectorAlignment(api_path));
     BY_HANDLE_FILE_INFORMATION info;
     if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       return nullptr;
     }
     return reader;
@@ -219,8 +219,9 @@ class Win32FileSystem final : public FileSystem {
 
   ListingStart ListFolder(const std::string& folder, const std::string& pattern) override {
     WIN32_FIND_DATAW first;
-    HANDLE find = ::FindFirstFileExW(FileApiPath(folder + pattern).c_str(), FindExInfoBasic, &first,
-                                     FindExSearchNameMatch, nullptr, 0);
+    HANDLE find =
+        file_entry_calls.find_first(FileApiPath(folder + pattern).c_str(), FindExInfoBasic, &first,
+                                    FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE) {
       // The folder is there and could be read, but nothing in it matches.
       return {::GetLastError() == ERROR_FILE_NOT_FOUND ? ListStart::NoMatch : ListStart::Failed,

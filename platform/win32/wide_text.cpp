@@ -25,6 +25,9 @@ std::string Narrow(std::wstring_view text) {
 std::wstring FileApiPath(const std::string& path) {
   std::wstring wide = Widen(path);
   if (wide.size() < MAX_PATH || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+  // A device path ("\\.\C:\…", "\\.\Volume{…}\…") is no network path: past the limit it
+  // takes the "\\?\" prefix in place of its own, naming the same device.
+  if (wide.rfind(L"\\\\.\\", 0) == 0) return L"\\\\?\\" + wide.substr(4);
   if (wide.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + wide.substr(2);
   if (wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\') return L"\\\\?\\" + wide;
   return wide;

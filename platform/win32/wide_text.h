@@ -13,7 +13,8 @@ std::wstring Widen(std::string_view text);
 std::string Narrow(std::wstring_view text);
 
 // The UTF-16 form of UTF-8 `path` for the file functions: paths of MAX_PATH characters or more
-// reach them only in their "\\?\" form.
+// reach them only in their "\\?\" form: "\\?\UNC\" for a network path, "\\?\" in place of
+// "\\.\" for a device path. A path already in that form is left as it is at any length.
 std::wstring FileApiPath(const std::string& path);
 
 }  // namespace zrecfix::platform

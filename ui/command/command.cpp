@@ -5,11 +5,10 @@
 #include "platform/ascii.h"
 #include "scan/folder_scan.h"
 #include "scan/report_texts.h"
+#include "ui/command/windows_data_folder_rules.h"
 
 namespace zrecfix {
 namespace {
-
-constexpr std::string_view kDataFolderName = "Data";
 
 // The entry of `parent` to take as the Data folder: the folder named exactly "Data", else the
 // only folder named so in another letter case. Only folders count, so a file "Data" or "DATA"
@@ -38,17 +37,6 @@ std::optional<std::string> DataFolderIn(platform::FileSystem& file_system,
   std::optional<std::string> name = DataFolderName(file_system, parent);
   if (!name) return std::nullopt;
   return parent + *name + platform::PathSeparator();
-}
-
-std::string DataFolderPath(platform::FileSystem& file_system,
-                           const std::string& executable_folder) {
-  const char separator = platform::PathSeparator();
-  std::string folder = platform::LongPathForm(executable_folder);
-  // The folder ends with its separator here; it goes, and "<separator>Data<separator>" follows.
-  if (std::size_t last = folder.rfind(separator); last != std::string::npos) folder.resize(last);
-  const std::string parent = folder + separator;
-  return DataFolderIn(file_system, parent)
-      .value_or(parent + std::string(kDataFolderName) + separator);
 }
 
 CommandOutcome ScanDataFolder(platform::FileSystem& file_system, const std::string& folder,

@@ -3,12 +3,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "scan/folder_scan.h"
 #include "scan/report_lines.h"
 
 namespace zrecfix {
+
+// The name of the Data folder, as the programs' users write it.
+inline constexpr std::string_view kDataFolderName = "Data";
 
 // The mode of a command from the Tag of the button that was clicked: any Tag but 0 checks only.
 inline bool CheckOnlyForTag(int tag) { return tag != 0; }
@@ -19,11 +23,6 @@ inline bool CheckOnlyForTag(int tag) { return tag != 0; }
 // name, do not count. Nothing when there is no such folder or `parent` cannot be listed.
 std::optional<std::string> DataFolderIn(platform::FileSystem& file_system,
                                         const std::string& parent);
-
-// The path of the Data folder beside the executable whose folder is `executable_folder` (ending
-// with the path separator): its long form, then the separator, the Data folder that DataFolderIn
-// finds there, or "Data" (which then is no folder), and the separator.
-std::string DataFolderPath(platform::FileSystem& file_system, const std::string& executable_folder);
 
 // What one command met: whether its folder was there, and what the scan of it found.
 struct CommandOutcome {
@@ -40,8 +39,9 @@ CommandOutcome ScanDataFolder(platform::FileSystem& file_system, const std::stri
                               ReportLines& lines, bool check_only);
 
 // Clears `lines`, then checks (and unless `check_only` repairs) the data files of the Data folder
-// beside `executable_folder`, one line each; appends "Нет Data-папки" when there is no such
-// folder and "Нет USB zrec-файлов" when it holds no data file.
+// beside `executable_folder` (DataFolderPath, windows_data_folder_rules.h), one line each; appends
+// "Нет Data-папки" when there is no such folder and "Нет USB zrec-файлов" when it holds no data
+// file.
 CommandOutcome RunCommand(platform::FileSystem& file_system, const std::string& executable_folder,
                           ReportLines& lines, bool check_only);
 

@@ -8,6 +8,7 @@
 #include "testing/temp_folder.h"
 #include "testing/unprivileged_posix.h"
 #include "ui/command/command.h"
+#include "ui/command/windows_data_folder_rules.h"
 
 namespace zrecfix {
 namespace {

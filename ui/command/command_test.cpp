@@ -8,6 +8,7 @@
 #include "testing/faulty_file_system.h"
 #include "testing/records.h"
 #include "testing/temp_folder.h"
+#include "ui/command/windows_data_folder_rules.h"
 
 namespace zrecfix {
 namespace {

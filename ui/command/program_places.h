@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/command/data_folder_rules.h"
+#include "ui/command/linux_data_folder_rules.h"
 
 namespace zrecfix {
 

@@ -1,5 +1,5 @@
 // The Linux program's command: each run takes its Data folder from the rules anew
-// (data_folder_rules.h), and the window's caption names the folder of the last run.
+// (linux_data_folder_rules.h), and the window's caption names the folder of the last run.
 #pragma once
 
 #include <string>
@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 #include "scan/report_lines.h"
 #include "ui/command/command.h"
-#include "ui/command/data_folder_rules.h"
+#include "ui/command/linux_data_folder_rules.h"
 
 namespace zrecfix {
 

@@ -31,6 +31,14 @@ inline constexpr std::string_view kReasonHeldByAnotherProgram =
 inline constexpr std::string_view kReasonReadOnlyAttribute =
     "у файла стоит атрибут «Только для чтения»";
 
+// Why a data file did not open or could not be read on Windows when it is a OneDrive (cloud)
+// file whose bytes are not on this computer and cannot be brought now.
+inline constexpr std::string_view kReasonCloudFileNotHere =
+    "файл OneDrive не загружен на этот компьютер";
+
+// At the end of a run started by a double click, before its console window closes.
+inline constexpr std::string_view kPressAnyKey = "Нажмите любую клавишу…";
+
 // The console program's usage, in Russian: how it finds the Data folder, the Linux program's
 // options and exit status, and how its text reaches a console, a file or PowerShell.
 std::string ConsoleUsageText();

@@ -66,7 +66,8 @@ FileNotesFor NotesFor(const CommandLine& command_line, const TerminalEntry& entr
     if (result == ErrNoAccess && entry.open_failure_reason)
       reason = entry.open_failure_reason(path);
     if (result == ErrNoAccess && reason.empty()) reason = kReasonCannotOpen;
-    if (result == ErrRead) reason = kReasonRead;
+    if (result == ErrRead && entry.read_failure_reason) reason = entry.read_failure_reason(path);
+    if (result == ErrRead && reason.empty()) reason = kReasonRead;
     if (result == ErrWrite) reason = kReasonWrite;
     if (!reason.empty()) notes.reason = path + ": " + reason;
     FileDetails details;

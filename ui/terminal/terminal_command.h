@@ -63,6 +63,9 @@ struct TerminalEntry {
   TerminalCommandFor command_for;
   OpenFailureReason open_failure_reason;  // may be empty
   platform::FileSystem& file_system;      // for the -v details
+  // Why a pass ended in ErrRead, where the entry can tell more than that a read failed; may be
+  // empty, and may answer empty.
+  OpenFailureReason read_failure_reason = {};
 };
 
 // Whether `command_line` asks for the terminal mode: --check or --correct, also both together,

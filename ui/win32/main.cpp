@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/win32/error_mode.h"
 #include "ui/command/command.h"
 #include "ui/command/window_texts.h"
 #include "ui/win32/error_box.h"
-#include "ui/win32/error_mode.h"
 #include "ui/win32/main_form.h"
 #include "ui/win32/show_command.h"
 
@@ -44,7 +44,7 @@ void Run(int show_command) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command) {
   // First of all, before any file or drive is touched.
-  zrecfix::win32::KeepSystemErrorBoxesAway();
+  zrecfix::platform::KeepSystemErrorBoxesAway();
   try {
     Run(show_command);
   } catch (...) {

@@ -56,7 +56,7 @@ std::string WhyNotOpened(const std::string& path, bool check_only) {
   return held ? std::string(kReasonLocked) : std::string();
 }
 
-// The Linux program's rules (data_folder_rules.h) for one folder argument.
+// The Linux program's rules (linux_data_folder_rules.h) for one folder argument.
 class RuledTerminalCommand final : public TerminalCommand {
  public:
   explicit RuledTerminalCommand(DataFolderPlaces places)

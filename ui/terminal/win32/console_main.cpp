@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/error_mode.h"
 #include "platform/win32/wide_text.h"
 #include "ui/terminal/command_line.h"
 #include "ui/terminal/console_usage.h"
@@ -14,39 +15,56 @@
 #include "ui/terminal/terminal_command.h"
 #include "ui/terminal/terminal_entry.h"
 #include "ui/terminal/terminal_texts.h"
+#include "ui/terminal/win32/cmd_arguments.h"
 #include "ui/terminal/win32/console_output.h"
-#include "ui/win32/error_mode.h"
+#include "ui/terminal/win32/console_stop.h"
+#include "ui/terminal/win32/key_wait.h"
+
+using zrecfix::win32::EndConsoleProgram;
 
 int wmain(int argc, wchar_t** argv) {
-  // First of all, before any file or drive is touched.
-  zrecfix::win32::KeepSystemErrorBoxesAway();
+  // First of all: a Ctrl-C from now on stops the program with status 32, never 0.
+  zrecfix::win32::InstallConsoleStop();
+  // Before any file or drive is touched.
+  zrecfix::platform::KeepSystemErrorBoxesAway();
   zrecfix::PrepareStandardStreams();
+  // Every end below, with the stop bit when a stop was asked and after a key when the console
+  // window would close unread.
+  zrecfix::win32::WaitForAKeyAtEnd(zrecfix::win32::StartedByADoubleClick());
 
-  // The program works in UTF-8 throughout; the system hands the command line over in UTF-16.
-  std::vector<std::string> utf8(static_cast<std::size_t>(argc > 0 ? argc : 0));
-  std::vector<const char*> utf8_argv;
-  for (int i = 0; i < argc; ++i) {
-    utf8[static_cast<std::size_t>(i)] = zrecfix::platform::Narrow(argv[i] ? argv[i] : L"");
-    utf8_argv.push_back(utf8[static_cast<std::size_t>(i)].c_str());
+  // The program works in UTF-8 throughout; the system hands the command line over in UTF-16,
+  // and cmd's quoting is read as cmd's users mean it.
+  std::vector<std::wstring> runtime_arguments;
+  for (int i = 1; i < argc; ++i) runtime_arguments.emplace_back(argv[i] ? argv[i] : L"");
+  const std::vector<std::wstring> meant =
+      zrecfix::win32::ArgumentsAsMeant(::GetCommandLineW(), runtime_arguments);
+  std::vector<std::string> arguments;
+  for (const std::wstring& argument : meant) {
+    arguments.push_back(zrecfix::platform::Narrow(argument));
   }
-  const std::vector<std::string> arguments(utf8.begin() + (argc > 0 ? 1 : 0), utf8.end());
+  std::vector<std::string> utf8 = {argc > 0 && argv[0] ? zrecfix::platform::Narrow(argv[0]) : ""};
+  utf8.insert(utf8.end(), arguments.begin(), arguments.end());
+  std::vector<const char*> utf8_argv;
+  for (const std::string& argument : utf8) utf8_argv.push_back(argument.c_str());
 
   zrecfix::win32::ConsoleOutput output(::GetStdHandle(STD_OUTPUT_HANDLE),
                                        ::GetStdHandle(STD_ERROR_HANDLE));
   if (const std::optional<std::string> reply = zrecfix::ConsoleUsageReply(arguments)) {
-    return output.WriteOut(*reply) == zrecfix::OutputFault::None ? 0 : zrecfix::kExitNotChecked;
+    EndConsoleProgram(
+        output.WriteOut(*reply) == zrecfix::OutputFault::None ? 0 : zrecfix::kExitNotChecked);
   }
   const zrecfix::CommandLine command_line = zrecfix::ParseCommandLine(arguments);
   if (!zrecfix::WantsTerminal(command_line)) {
     // What the window would say of the rest of the command line does not hold here.
     zrecfix::SayOnStandardError(output, std::string(zrecfix::kConsoleNeedsModeError));
     zrecfix::SayOnStandardError(output, std::string(zrecfix::kConsoleUsageHint));
-    return zrecfix::kExitUsageError;
+    EndConsoleProgram(zrecfix::kExitUsageError);
   }
   for (const std::string& message : zrecfix::CommandLineMessages(command_line)) {
     // The help is this program's, not the Linux program's.
     zrecfix::SayOnStandardError(
         output, message == zrecfix::kUsageHint ? std::string(zrecfix::kConsoleUsageHint) : message);
   }
-  return zrecfix::RunInTerminal(command_line, argc, utf8_argv.data());
+  if (zrecfix::IsUsageError(command_line)) EndConsoleProgram(zrecfix::kExitUsageError);
+  return zrecfix::RunInTerminal(command_line, static_cast<int>(utf8_argv.size()), utf8_argv.data());
 }

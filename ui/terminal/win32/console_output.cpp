@@ -50,9 +50,24 @@ bool IsConsole(HANDLE handle) {
   return Usable(handle) && ::GetConsoleMode(handle, &mode) != 0;
 }
 
-DWORD WriteText(HANDLE handle, bool console, std::string_view text) {
+bool MayBeConsole(HANDLE handle) {
+  return Usable(handle) && ::GetFileType(handle) == FILE_TYPE_CHAR;
+}
+
+DWORD WriteText(HANDLE handle, std::atomic<bool>& console, std::string_view text) {
   if (!Usable(handle)) return text.empty() ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
-  if (console) return WriteWide(handle, platform::Widen(text));
+  if (console.load() && !text.empty()) {
+    const std::wstring wide = platform::Widen(text);
+    DWORD done = 0;
+    // The first call tells whether this is a console at all: NUL and a serial port are
+    // character devices too, and they take bytes.
+    if (::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(std::min(wide.size(), kChunk)),
+                        &done, nullptr) &&
+        done > 0) {
+      return WriteWide(handle, std::wstring_view(wide).substr(done));
+    }
+    console.store(false);
+  }
   std::string bytes;
   bytes.reserve(text.size() + text.size() / 16);
   for (char c : text) {
@@ -89,15 +104,16 @@ OutputFault OutputFaultOf(DWORD error) {
 ConsoleOutput::ConsoleOutput(HANDLE out, HANDLE error)
     : out_(out),
       error_(error),
-      out_is_console_(IsConsole(out)),
+      out_to_console_(MayBeConsole(out)),
+      error_to_console_(MayBeConsole(error)),
       error_is_console_(IsConsole(error)) {}
 
 OutputFault ConsoleOutput::WriteOut(std::string_view text) {
-  return OutputFaultOf(WriteText(out_, out_is_console_, text));
+  return OutputFaultOf(WriteText(out_, out_to_console_, text));
 }
 
 bool ConsoleOutput::WriteError(std::string_view text) {
-  return WriteText(error_, error_is_console_, text) == ERROR_SUCCESS;
+  return WriteText(error_, error_to_console_, text) == ERROR_SUCCESS;
 }
 
 void ConsoleOutput::ShowProgress(std::string_view line) {

@@ -50,6 +50,37 @@ TEST_F(ConsoleScreen, ShowsCyrillicWhateverTheCodePage) {
   EXPECT_EQ(Row(1), "Нет Data-папки");
 }
 
+// "> CON" and a handle inherited without read access: the console's mode cannot be asked, and
+// Windows' GetConsoleMode fails; the text still goes through WriteConsoleW.
+TEST_F(ConsoleScreen, ShowsCyrillicOnAConsoleHandleThatCannotBeRead) {
+  ::SetConsoleOutputCP(437);
+  HANDLE write_only = ::CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(write_only, INVALID_HANDLE_VALUE);
+  {
+    ConsoleOutput output(write_only, write_only);
+    EXPECT_EQ(output.WriteOut("Нет Data-папки\n"), OutputFault::None);
+    EXPECT_TRUE(output.WriteError("zrecfix: нет такой папки: E:\\Data\n"));
+  }
+  ::CloseHandle(write_only);
+  EXPECT_EQ(Row(0), "Нет Data-папки");
+  EXPECT_EQ(Row(1), "zrecfix: нет такой папки: E:\\Data");
+}
+
+// NUL is a character device as a console is; WriteConsoleW refuses it and the bytes go there.
+TEST(ConsoleOutputDevice, WritesBytesToACharacterDeviceThatIsNoConsole) {
+  HANDLE null_device = ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(null_device, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(MayBeConsole(null_device));
+  ConsoleOutput output(null_device, null_device);
+  EXPECT_FALSE(output.ShowsProgress());
+  EXPECT_EQ(output.WriteOut("00001-010124-120000.zrec…ok\n"), OutputFault::None);
+  EXPECT_EQ(output.WriteOut("Нет Data-папки\n"), OutputFault::None);
+  EXPECT_TRUE(output.WriteError("zrecfix: остановлено\n"));
+  ::CloseHandle(null_device);
+}
+
 TEST_F(ConsoleScreen, ProgressStandsInPlaceAndIsWipedBeforeTheLine) {
   ConsoleOutput output(screen_, screen_);
   ASSERT_TRUE(output.ShowsProgress());

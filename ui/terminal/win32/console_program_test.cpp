@@ -164,6 +164,27 @@ TEST(ConsoleProgram, TakesANamedFolderExactly) {
             "00001-010124-120000.zrec" + std::string(kEllipsis) + OutcomeText(1) + "\r\n");
 }
 
+// cmd hands the line over as it was typed; the C runtime would read the backslash before the
+// closing quote as a quote kept in the folder's name, and the arguments after it as part of it.
+TEST(ConsoleProgram, TakesAQuotedFolderEndingInABackslashAsCmdWritesIt) {
+  ProgramFolder folder;
+  folder.WriteDataFile("00001-010124-120000.zrec", testing::MakeFile(Kinds(1, 1, 0)));
+  const std::filesystem::path console = folder.CopyConsoleProgram();
+  const std::wstring program = L"\"" + console.wstring() + L"\"";
+  const std::wstring data = L"\"" + folder.data().wstring() + L"\\\"";
+  const std::string line =
+      "00001-010124-120000.zrec" + std::string(kEllipsis) + OutcomeText(1) + "\r\n";
+  const ConsoleRun alone = RedirectedChild(console, program + L" --check " + data).Finish();
+  EXPECT_EQ(alone.status, 4u) << alone.err;
+  EXPECT_EQ(alone.out, line);
+  const ConsoleRun verbose =
+      RedirectedChild(console, program + L" --check " + data + L" -v").Finish();
+  EXPECT_EQ(verbose.status, 4u) << verbose.err;
+  EXPECT_EQ(verbose.out, line);
+  EXPECT_NE(verbose.err.find(std::string(kSummaryFiles)), std::string::npos) << verbose.err;
+  EXPECT_EQ(verbose.err.find(std::string(kFolderNotFound)), std::string::npos) << verbose.err;
+}
+
 TEST(ConsoleProgram, TakesARelativeFolderFromTheWorkingFolderAsTheSystemDoes) {
   ProgramFolder folder;
   folder.WriteDataFile("00001-010124-120000.zrec", testing::MakeFile(Kinds(1, 1, 0)));
@@ -195,6 +216,10 @@ TEST(ConsoleProgram, ReachesAFolderPastTheOldPathLimitWithNamesInAnyLanguage) {
   EXPECT_EQ(run.out, "00001-010124-120000.zrec" + std::string(kEllipsis) + OutcomeText(3) + "\r\n");
   EXPECT_EQ(testing::ReadAll(testing::Utf8(L"\\\\?\\" + file.wstring())),
             testing::RepairedFile(kinds));
+  // The same folder as a device path: past the limit too it names the drive, no network share.
+  const ConsoleRun device = RunRedirected(console, {"--check", "\\\\.\\" + testing::Utf8(deep)});
+  EXPECT_EQ(device.status, 0u) << device.err;
+  EXPECT_EQ(device.out, "00001-010124-120000.zrec" + std::string(kEllipsis) + "ok\r\n");
   // The temporary folder's own removal takes no path this long: the deep part goes first.
   ::DeleteFileW((L"\\\\?\\" + file.wstring()).c_str());
   for (std::filesystem::path at = data; at != folder.folder(); at = at.parent_path()) {

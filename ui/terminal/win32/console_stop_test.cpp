@@ -106,3 +106,27 @@ TEST(ConsoleProgramStop, CtrlCStopsARepairAtABlockBoundaryAndARerunFinishesIt) {
 
 }  // namespace
 }  // namespace zrecfix::automation
+
+namespace zrecfix::automation {
+namespace {
+
+// A Ctrl-C before the command has begun, while the program is still writing what it says of
+// its command line (held there by a standard error that takes next to nothing), is a stop like
+// any other: 32 beside the status of what was met, never 0.
+TEST(ConsoleProgramStop, ACtrlCAtOnceGivesTheStopBitBesideTheUsageError) {
+  ProgramFolder folder;
+  const std::string path =
+      folder.WriteDataFile("00001-010120-120000.zrec", testing::MakeFile({Kind::Damaged}));
+  const std::filesystem::path console = folder.CopyConsoleProgram();
+  OwnConsole own;
+  ASSERT_TRUE(own.ok());
+  // An option long enough that its message does not fit any pipe's buffer.
+  std::string option = "--";
+  for (int i = 0; i < 30000; ++i) option += "€";
+  const ConsoleRun run = CtrlCWhileItSpeaks(console, {"--check", option});
+  EXPECT_EQ(run.status, 16u | 32u) << run.err.substr(0, 200);
+  EXPECT_EQ(testing::ReadAll(path), testing::MakeFile({Kind::Damaged}));
+}
+
+}  // namespace
+}  // namespace zrecfix::automation

@@ -20,18 +20,27 @@
 #include "platform/win32/wide_text.h"
 #include "ui/command/command.h"
 #include "ui/command/folder_texts.h"
+#include "ui/command/windows_data_folder_rules.h"
 #include "ui/terminal/console_usage.h"
 #include "ui/terminal/exit_status.h"
 #include "ui/terminal/terminal_command.h"
 #include "ui/terminal/terminal_entry.h"
 #include "ui/terminal/terminal_texts.h"
 #include "ui/terminal/win32/console_output.h"
+#include "ui/terminal/win32/console_stop.h"
+#include "ui/terminal/win32/failure_reasons.h"
+#include "ui/terminal/win32/key_wait.h"
 
 namespace zrecfix {
 namespace {
 
 TerminalStop stop;
-// The output whose progress a notice must not run into; set before the handler is installed.
+// Set when the console window is being closed or the system shuts down: no key can come then.
+std::atomic<bool> console_going{false};
+// Whether the end waits for a key (WaitForAKeyAtEnd).
+std::atomic<bool> key_at_end{false};
+// The output whose progress a notice must not run into; set once the command's output exists
+// (the handler is installed before it, and says nothing until then).
 std::atomic<win32::ConsoleOutput*> the_output{nullptr};
 static_assert(std::atomic<win32::ConsoleOutput*>::is_always_lock_free);
 
@@ -39,7 +48,10 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT: {
-      if (stop.wanted.exchange(true)) ::ExitProcess(static_cast<UINT>(kExitStopped | stop.status));
+      // The other threads may be anywhere: the process ends without running their clean-up.
+      if (stop.wanted.exchange(true)) {
+        ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(kExitStopped | stop.status));
+      }
       if (win32::ConsoleOutput* output = the_output.load()) {
         if (output->ProgressShown()) output->WriteError("\n");
         SayOnStandardError(*output, std::string(kStoppingNotice));
@@ -48,6 +60,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     }
     case CTRL_CLOSE_EVENT:
     case CTRL_SHUTDOWN_EVENT:
+      console_going.store(true);
       stop.wanted.store(true);
       ::Sleep(INFINITE);
       return TRUE;
@@ -104,7 +117,7 @@ class ConsoleCommand final : public TerminalCommand {
     if (!named_) {
       last_ = DataFolderPath(file_system_, platform::ExecutableFolder());
     } else {
-      last_ = folder_.empty() ? folder_ : DataFolderIn(file_system_, folder_).value_or(folder_);
+      last_ = folder_.empty() ? folder_ : NamedDataFolder(file_system_, folder_);
     }
     return ScanDataFolder(file_system_, last_, lines, check_only);
   }
@@ -119,41 +132,21 @@ class ConsoleCommand final : public TerminalCommand {
   std::string last_;  // the folder of the last run
 };
 
-// Why the entry at `path` did not open as the file pass opens it, looked at again now.
-std::string WhyNotOpened(const std::string& path, bool check_only) {
-  const std::wstring api_path = platform::FileApiPath(path);
-  const DWORD attributes = ::GetFileAttributesW(api_path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    const DWORD error = ::GetLastError();
-    const bool gone = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    return std::string(gone ? kReasonGone : kReasonCannotOpen);
-  }
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return std::string(kReasonLink);
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return std::string(kReasonNotRegular);
-  // The same access and sharing as the pass asks for (platform_win32.cpp).
-  const DWORD access = GENERIC_READ | (check_only ? 0 : GENERIC_WRITE);
-  HANDLE handle = ::CreateFileW(api_path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (handle != INVALID_HANDLE_VALUE) {
-    ::CloseHandle(handle);
-    return {};
-  }
-  switch (::GetLastError()) {
-    case ERROR_WRITE_PROTECT:
-      return std::string(kReasonReadOnlyFileSystem);
-    case ERROR_ACCESS_DENIED:
-      return std::string(!check_only && (attributes & FILE_ATTRIBUTE_READONLY)
-                             ? kReasonReadOnlyAttribute
-                             : kReasonNoPermission);
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return std::string(kReasonHeldByAnotherProgram);
-    default:
-      return std::string(kReasonCannotOpen);
-  }
+}  // namespace
+
+void win32::InstallConsoleStop() {
+  static std::atomic<bool> installed{false};
+  if (!installed.exchange(true)) ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
-}  // namespace
+int win32::WithStopAsked(int status) { return stop.wanted.load() ? status | kExitStopped : status; }
+
+void win32::WaitForAKeyAtEnd(bool wait) { key_at_end.store(wait); }
+
+void win32::EndConsoleProgram(int status) {
+  if (key_at_end.load() && !console_going.load()) win32::WaitForAKey();
+  ::ExitProcess(static_cast<UINT>(win32::WithStopAsked(status)));
+}
 
 void PrepareStandardStreams() {
   // Nothing to do here: a file the program opens never takes a standard handle's place, as
@@ -165,19 +158,21 @@ int RunInTerminal(const CommandLine& command_line, int, const char* const*) {
   if (IsUsageError(command_line)) return kExitUsageError;
   win32::ConsoleOutput output(::GetStdHandle(STD_OUTPUT_HANDLE), ::GetStdHandle(STD_ERROR_HANDLE));
   the_output.store(&output);
-  ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+  win32::InstallConsoleStop();
   const bool check_only = command_line.mode == ProgramMode::Check;
   const TerminalEntry entry{
-      output, stop,
+      output,
+      stop,
       [](const std::optional<std::string>& folder) {
         return std::make_unique<ConsoleCommand>(folder);
       },
-      [check_only](const std::string& path) { return WhyNotOpened(path, check_only); },
-      platform::NativeFileSystem()};
+      [check_only](const std::string& path) { return win32::WhyNotOpened(path, check_only); },
+      platform::NativeFileSystem(),
+      win32::WhyNotRead};
   // A handler waiting on a closed console ends with the process, and so with this status.
   const int status = RunTerminalCommand(command_line, entry);
   // The handler may still be about to use the output: the process ends before it goes.
-  ::ExitProcess(static_cast<UINT>(status));
+  win32::EndConsoleProgram(status);
 }
 
 }  // namespace zrecfix

@@ -39,22 +39,26 @@ HANDLE Inheritable(const std::wstring& name, DWORD access, DWORD disposition) {
   return handle;
 }
 
-PROCESS_INFORMATION Start(const std::filesystem::path& program,
-                          const std::vector<std::string>& arguments, HANDLE in, HANDLE out,
-                          HANDLE err, const std::filesystem::path& working = {}) {
+PROCESS_INFORMATION StartLine(const std::filesystem::path& program, std::wstring line, HANDLE in,
+                              HANDLE out, HANDLE err, const std::filesystem::path& working = {}) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in;
   startup.hStdOutput = out;
   startup.hStdError = err;
-  std::wstring line = CommandLineOf(program, arguments);
   PROCESS_INFORMATION process{};
   if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         working.empty() ? nullptr : working.c_str(), &startup, &process)) {
     throw std::runtime_error("cannot start " + testing::Utf8(program));
   }
   return process;
+}
+
+PROCESS_INFORMATION Start(const std::filesystem::path& program,
+                          const std::vector<std::string>& arguments, HANDLE in, HANDLE out,
+                          HANDLE err, const std::filesystem::path& working = {}) {
+  return StartLine(program, CommandLineOf(program, arguments), in, out, err, working);
 }
 
 DWORD Await(PROCESS_INFORMATION& process) {
@@ -93,12 +97,16 @@ std::wstring CommandLineOf(const std::filesystem::path& program,
 
 RedirectedChild::RedirectedChild(const std::filesystem::path& program,
                                  const std::vector<std::string>& arguments,
+                                 const std::filesystem::path& working)
+    : RedirectedChild(program, CommandLineOf(program, arguments), working) {}
+
+RedirectedChild::RedirectedChild(const std::filesystem::path& program, const std::wstring& line,
                                  const std::filesystem::path& working) {
   HANDLE in = Inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
   HANDLE out = Inheritable((folder_.path() / "out").wstring(), GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE err = Inheritable((folder_.path() / "err").wstring(), GENERIC_WRITE, CREATE_ALWAYS);
   try {
-    process_ = Start(program, arguments, in, out, err, working);
+    process_ = StartLine(program, line, in, out, err, working);
   } catch (...) {
     ::CloseHandle(in), ::CloseHandle(out), ::CloseHandle(err);
     throw;
@@ -190,6 +198,46 @@ ConsoleRun OwnConsole::Run(const std::filesystem::path& program,
     text.erase(text.find_last_not_of(L' ') + 1);
     run.out += platform::Narrow(text) + "\n";
   }
+  return run;
+}
+
+ConsoleRun CtrlCWhileItSpeaks(const std::filesystem::path& program,
+                              const std::vector<std::string>& arguments) {
+  testing::TempFolder folder;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE read_end = nullptr, write_end = nullptr;
+  if (!::CreatePipe(&read_end, &write_end, &inherit, 1)) throw std::runtime_error("no pipe");
+  ::SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  HANDLE in = Inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
+  HANDLE out = Inheritable((folder.path() / "out").wstring(), GENERIC_WRITE, CREATE_ALWAYS);
+  PROCESS_INFORMATION process{};
+  try {
+    process = Start(program, arguments, in, out, write_end);
+  } catch (...) {
+    ::CloseHandle(in), ::CloseHandle(out), ::CloseHandle(write_end), ::CloseHandle(read_end);
+    throw;
+  }
+  ::CloseHandle(in), ::CloseHandle(out), ::CloseHandle(write_end);
+  // The first bytes on standard error: the program is past its start and in its first write.
+  DWORD waiting = 0;
+  const ULONGLONG give_up = ::GetTickCount64() + kPatienceMs;
+  while (::PeekNamedPipe(read_end, nullptr, 0, nullptr, &waiting, nullptr) && waiting == 0 &&
+         ::GetTickCount64() < give_up) {
+    ::Sleep(1);
+  }
+  PressCtrlC();
+  // The event reaches the program on a thread the system starts in it, some time later; the
+  // program stays held in its write until the pipe is read.
+  ::Sleep(1000);
+  ConsoleRun run;
+  char buffer[4096];
+  DWORD got = 0;
+  while (::ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    run.err.append(buffer, got);
+  }
+  ::CloseHandle(read_end);
+  run.status = Await(process);
+  run.out = ReadFileBytes(folder.path() / "out");
   return run;
 }
 

@@ -31,6 +31,9 @@ class RedirectedChild {
   // in the console of the calling process if it has one.
   RedirectedChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                   const std::filesystem::path& working = {});
+  // The same with the exact command line `line`, as cmd or a batch file writes it.
+  RedirectedChild(const std::filesystem::path& program, const std::wstring& line,
+                  const std::filesystem::path& working = {});
   ~RedirectedChild();
   RedirectedChild(const RedirectedChild&) = delete;
   RedirectedChild& operator=(const RedirectedChild&) = delete;
@@ -73,6 +76,13 @@ class OwnConsole {
  private:
   HANDLE screen_ = INVALID_HANDLE_VALUE;
 };
+
+// Starts `program` with `arguments` in the calling process's console (OwnConsole), its standard
+// error a pipe that holds less than the program writes there at first, presses Ctrl-C as soon as
+// the program has begun to write (it is held in that write), then reads the pipe to the end and
+// waits.
+ConsoleRun CtrlCWhileItSpeaks(const std::filesystem::path& program,
+                              const std::vector<std::string>& arguments);
 
 // Sends Ctrl-C to every process on the calling process's console, as a user's key press does;
 // the calling process takes it itself without ending. False when the system refused.

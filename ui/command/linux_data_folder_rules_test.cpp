@@ -1,6 +1,8 @@
 // The rules by which the Linux program finds its Data folder, and their order, over real
 // folders: arguments, the folder it was started from (also through a link to it), and a mount
 // table in the system's own mountinfo form, read back by the platform's reader.
+#include "ui/command/linux_data_folder_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include "scan/report_texts.h"
 #include "testing/records.h"
 #include "testing/temp_folder.h"
-#include "ui/command/data_folder_rules.h"
 #include "ui/command/ruled_command.h"
 
 namespace zrecfix {

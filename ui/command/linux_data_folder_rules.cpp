@@ -1,4 +1,4 @@
-#include "ui/command/data_folder_rules.h"
+#include "ui/command/linux_data_folder_rules.h"
 
 #include <algorithm>
 #include <string_view>

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-namespace zrecfix::win32 {
+namespace zrecfix::platform {
 
 // Adds SEM_FAILCRITICALERRORS and SEM_NOOPENFILEERRORBOX to the process's error mode, keeping the
 // bits already set, so that a drive that is not ready, a removed stick or write-protected media
@@ -11,4 +11,4 @@ namespace zrecfix::win32 {
 // thread. Returns the mode that was in force before.
 UINT KeepSystemErrorBoxesAway();
 
-}  // namespace zrecfix::win32
+}  // namespace zrecfix::platform

@@ -1,12 +1,12 @@
 // The error mode the entry sets first. Wine never shows the system's critical-error box, so the
 // box itself cannot be watched here; the mode that keeps it away can.
-#include "ui/win32/error_mode.h"
+#include "platform/win32/error_mode.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace zrecfix::win32 {
+namespace zrecfix::platform {
 namespace {
 
 TEST(ErrorMode, AddsTheTwoBoxBitsAndKeepsThoseAlreadySet) {
@@ -24,4 +24,4 @@ TEST(ErrorMode, AddsTheTwoBoxBitsAndKeepsThoseAlreadySet) {
 }
 
 }  // namespace
-}  // namespace zrecfix::win32
+}  // namespace zrecfix::platform
