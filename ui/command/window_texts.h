@@ -27,12 +27,10 @@ inline constexpr std::string_view kFolderNotFound = "нет такой папк�
 inline constexpr std::string_view kRelativeFolderNotFound =
     "рабочая папка недоступна, относительный путь не найден: ";
 
-// The terminal mode's notices on standard error: at the first stop signal, after a stopped
-// command, and when the command could not run at all.
+// The terminal mode's notices on standard error: at the first stop signal and when the command
+// could not run at all (a stopped command's: scan/report_texts.h).
 inline constexpr std::string_view kStoppingNotice =
     "остановка после текущего блока файла; повторный Ctrl-C — выход сразу";
-inline constexpr std::string_view kStoppedNotice =
-    "остановлено: проверены не все файлы, запустите команду ещё раз";
 inline constexpr std::string_view kNoCommandText = "команду не удалось выполнить";
 
 // The Linux program's answer to --help, after its name and version, is made of these parts

@@ -17,8 +17,6 @@ inline constexpr std::string_view kOutputClosed = "стандартный выв
 inline constexpr std::string_view kOutputIoError = "ошибка ввода-вывода";
 inline constexpr std::string_view kOutputOtherError = "системная ошибка";
 
-// A stop that fell between two files: how many data files were not reached, after this.
-inline constexpr std::string_view kStoppedBetweenFilesNotice = "остановлено; не проверено файлов: ";
 // A stop before the last of several folders: how many were not begun, after this.
 inline constexpr std::string_view kFoldersNotReachedNotice = "не проверено папок: ";
 

@@ -145,9 +145,12 @@ void TMainForm::HoldSessionEnd(bool hold) const {
 }
 
 void TMainForm::OnSessionEnding() {
-  if (state_ != State::Running) return;
+  // A check writes nothing that an end could harm: it goes on, to its end if the session does
+  // too, and ends with the process otherwise. Stopping it would leave a report cut short.
+  if (state_ != State::Running || check_only_) return;
   // Once WM_ENDSESSION returns the system may end the process at any moment: the file in hand
-  // ends at a block boundary, its repairs flushed, and the worker is gone before the answer.
+  // ends before its next write, its repairs flushed and read back, and the worker is gone before
+  // the answer.
   stop_wanted_.store(true, std::memory_order_release);
   WaitForWorkerSectionEnd();
 }

@@ -74,8 +74,8 @@ class TMainForm final : public BaseWindow {
   void HonourDeferredClose();
   // Holds a log-off or shutdown, with the reason the system shows, or lets it go again.
   void HoldSessionEnd(bool hold) const;
-  // The session ends now: a running command stops at the next block boundary of the file in
-  // hand, and this returns once its worker has ended, so nothing is written after it.
+  // The session ends now: a running repair stops before the next write of the file in hand, and
+  // this returns once its worker has ended, so nothing is written after it. A check goes on.
   void OnSessionEnding();
 
   Command command_;
@@ -87,7 +87,8 @@ class TMainForm final : public BaseWindow {
   State state_ = State::Idle;
   bool check_only_ = false;  // the mode of the command that runs, or ran last
   // Asks the running command to stop. The window's thread clears it before a command's worker
-  // starts and sets it when the session ends; the worker only reads it, once a block.
+  // starts and sets it when the session ends; the worker only reads it, once a block and before
+  // each write.
   std::atomic<bool> stop_wanted_{false};
   bool close_requested_ = false;
   HWND focus_to_restore_ = nullptr;

@@ -1,6 +1,6 @@
 // The worker's report lines with a stop that the window's thread asks for: the lines go on to
 // the lines given, and StopWanted answers from memory on the worker, without a call to the main
-// thread, as the scan asks it once a block.
+// thread, as the scan asks it once a block and before each write of repairs.
 #pragma once
 
 #include <atomic>
@@ -21,6 +21,9 @@ class StoppableLines final : public ReportLines {
   void Replace(std::size_t index, const std::string& line) override { lines_.Replace(index, line); }
   void ShowProgress(int percent) override { lines_.ShowProgress(percent); }
   bool StopWanted() override { return stop_.load(std::memory_order_acquire); }
+  // The window's only stop is the session's end, after which the system may end the process at
+  // any moment: it cannot wait for the rest of a block's writes.
+  bool UrgentStopWanted() override { return StopWanted(); }
 
  private:
   ReportLines& lines_;
