@@ -17,12 +17,18 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 
 // Control ids; the buttons are told apart by handle, the ids only serve the dialog manager.
+constexpr int kMemoLabelId = 99;
 constexpr int kMemoId = 100;
 constexpr int kCheckButtonId = 101;
 constexpr int kCorrectButtonId = 102;
 
 // The timer that brings the report control up to date with its lines.
 constexpr UINT_PTR kShowLinesTimer = 1;
+
+// Posted when the focus has moved: the default-button look follows once the dialog manager, which
+// may be moving the focus right then, has done with the buttons' styles (Wine's takes the look
+// from every button when the focus lands elsewhere). Posted messages come before the next key.
+constexpr UINT kShowDefaultButtonMessage = WM_APP + 1;
 
 // The pointer over the window is the "working in background" one during a command. It changes
 // when the system next asks the window under it, which it does on the next move; this asks now.
@@ -60,8 +66,10 @@ bool TMainForm::Create() {
   const int width = ScaledForDpi(kClientWidth, dpi_), height = ScaledForDpi(kClientHeight, dpi_);
   if (!SetClientSizeForDpi(handle(), width, height, dpi_)) return false;
   const MainWindowLayout layout = LayoutFor(width, height, dpi_);
-  // Creation order is tab order: Memo, CheckButton, CorrectButton.
-  if (!Memo.Create(handle(), kMemoId, layout.memo) ||
+  // Creation order is tab order: Memo, CheckButton, CorrectButton; the report's name just before
+  // it, where screen readers look for it.
+  if (!memo_label_.Create(handle(), std::string(kReportName), kMemoLabelId, layout.memo) ||
+      !Memo.Create(handle(), kMemoId, layout.memo) ||
       !CheckButton.Create(handle(), std::string(kCheckButtonText), kCheckButtonId, kCheckButtonTag,
                           false, layout.check_button) ||
       !CorrectButton.Create(handle(), std::string(kCorrectButtonText), kCorrectButtonId,
@@ -76,6 +84,7 @@ bool TMainForm::Create() {
     ::ChangeWindowMessageFilterEx(handle(), button_created, MSGFLT_ALLOW, nullptr);
   }
   focus_to_restore_ = CorrectButton.handle();
+  default_id_ = kCorrectButtonId;
   return true;
 }
 
@@ -214,7 +223,25 @@ void TMainForm::LayOut(int width, int height) const {
   CorrectButton.MoveTo(layout.correct_button);
 }
 
+void TMainForm::ShowDefaultButton() const {
+  // As the dialog manager does it: a push button that has the focus is the one Enter presses
+  // (DM_GETDEFID), and looks it; elsewhere the window's default button is and does.
+  const HWND focus = ::GetFocus();
+  const bool on_button = focus == CheckButton.handle() || focus == CorrectButton.handle();
+  const HWND shown = on_button ? focus : ::GetDlgItem(handle(), default_id_);
+  for (const PushButton* button : {&CheckButton, &CorrectButton}) {
+    const DWORD kind = button->handle() == shown ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if ((::GetWindowLongW(button->handle(), GWL_STYLE) & BS_TYPEMASK) == kind) continue;
+    ::SendMessageW(button->handle(), BM_SETSTYLE, kind | BS_NOTIFY, TRUE);
+  }
+}
+
 void TMainForm::OnCommandMessage(WPARAM wparam, LPARAM lparam) {
+  if (HIWORD(wparam) == BN_SETFOCUS || HIWORD(wparam) == EN_SETFOCUS) {
+    ShowDefaultButton();
+    ::PostMessageW(handle(), kShowDefaultButtonMessage, 0, 0);
+    return;
+  }
   if (HIWORD(wparam) != BN_CLICKED) return;
   const auto from = reinterpret_cast<HWND>(lparam);
   for (const PushButton* button : {&CheckButton, &CorrectButton}) {
@@ -279,10 +306,25 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       if (wparam == kShowLinesTimer && lines_) lines_->ShowPending();
       return 0;
-    case DM_GETDEFID:
+    case DM_GETDEFID: {
       // Enter clicks the focused button, else the default one.
-      return MAKELRESULT(::GetFocus() == CheckButton.handle() ? kCheckButtonId : kCorrectButtonId,
-                         DC_HASDEFID);
+      const HWND focus = ::GetFocus();
+      const int id = focus == CheckButton.handle()     ? kCheckButtonId
+                     : focus == CorrectButton.handle() ? kCorrectButtonId
+                                                       : default_id_;
+      return MAKELRESULT(id, DC_HASDEFID);
+    }
+    case kShowDefaultButtonMessage:
+      ShowDefaultButton();
+      return 0;
+    case DM_SETDEFID:
+      if (wparam != static_cast<WPARAM>(kCheckButtonId) &&
+          wparam != static_cast<WPARAM>(kCorrectButtonId)) {
+        return FALSE;
+      }
+      default_id_ = static_cast<int>(wparam);
+      ShowDefaultButton();
+      return TRUE;
     case WM_NEXTDLGCTL:
       OnNextControl(wparam, lparam);
       return 0;

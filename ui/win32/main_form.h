@@ -61,6 +61,8 @@ class TMainForm final : public BaseWindow {
   void OnDpiChanged(WPARAM wparam, LPARAM lparam);
   void SetButtonsEnabled(bool enabled) const;
   void OnCommandMessage(WPARAM wparam, LPARAM lparam);
+  // Gives the default-button look to the button that Enter presses now.
+  void ShowDefaultButton() const;
   void OnNextControl(WPARAM wparam, LPARAM lparam) const;
   void OnActivate(WPARAM wparam);
   // Gives the focus back to the control that last had it, unless the window is minimised, where
@@ -79,6 +81,9 @@ class TMainForm final : public BaseWindow {
   void OnSessionEnding();
 
   Command command_;
+  HiddenLabel memo_label_;
+  // The window's default button (DM_SETDEFID): Enter's while no button has the focus.
+  int default_id_ = 0;
   HFONT font_ = nullptr;
   int dpi_ = kDesignDpi;
   std::unique_ptr<MemoLines> lines_;
