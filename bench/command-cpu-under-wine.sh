@@ -10,5 +10,5 @@ cmake --build --preset windows --target zrecfix zrecfix_command_cpu
 build=$PWD/build/windows
 export ZRECFIX_WINEPREFIX="$build/wineprefix"
 [ -d "$ZRECFIX_WINEPREFIX" ] || cmake/wine-run.sh --init
-exec ui/win32/run-under-xvfb.sh cmake/wine-run.sh "$build/zrecfix.exe" \
+exec ui/win32/testing/run-under-xvfb.sh cmake/wine-run.sh "$build/zrecfix.exe" \
   "$build/bench/zrecfix_command_cpu.exe" "$@"

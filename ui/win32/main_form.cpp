@@ -1,5 +1,7 @@
 #include "ui/win32/main_form.h"
 
+#include <chrono>
+
 #include "platform/win32/wide_text.h"
 #include "ui/command/command.h"
 #include "ui/command/window_texts.h"
@@ -29,6 +31,11 @@ constexpr UINT_PTR kShowLinesTimer = 1;
 // may be moving the focus right then, has done with the buttons' styles (Wine's takes the look
 // from every button when the focus lands elsewhere). Posted messages come before the next key.
 constexpr UINT kShowDefaultButtonMessage = WM_APP + 1;
+
+// A report that took longer than this to take a new size, or that holds more characters than
+// this (some 6,000 lines, which Wine wraps in about a frame), is not resized during a drag.
+constexpr std::chrono::milliseconds kSlowReportSize{30};
+constexpr int kLongReportCharacters = 200'000;
 
 // The pointer over the window is the "working in background" one during a command. It changes
 // when the system next asks the window under it, which it does on the next move; this asks now.
@@ -216,11 +223,28 @@ void TMainForm::OnDpiChanged(WPARAM wparam, LPARAM lparam) {
   if (::GetClientRect(handle(), &client)) LayOut(client.right, client.bottom);
 }
 
-void TMainForm::LayOut(int width, int height) const {
+void TMainForm::LayOut(int width, int height) {
   const MainWindowLayout layout = LayoutFor(width, height, dpi_);
-  Memo.MoveTo(layout.memo);
   CheckButton.MoveTo(layout.check_button);
   CorrectButton.MoveTo(layout.correct_button);
+  // The report wraps its whole text anew at each new size: with a long report that takes
+  // seconds (under Wine), and a drag of the window's edge brings a size every few pixels. Then
+  // the report keeps its size until the drag ends, and the window keeps answering meanwhile.
+  if (sizing_ &&
+      (report_slow_to_size_ || ::GetWindowTextLengthW(Memo.handle()) > kLongReportCharacters)) {
+    report_size_held_ = true;
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  Memo.MoveTo(layout.memo);
+  report_slow_to_size_ = std::chrono::steady_clock::now() - start > kSlowReportSize;
+  report_size_held_ = false;
+}
+
+void TMainForm::OnSizingEnded() {
+  sizing_ = false;
+  RECT client{};
+  if (report_size_held_ && ::GetClientRect(handle(), &client)) LayOut(client.right, client.bottom);
 }
 
 void TMainForm::ShowDefaultButton() const {
@@ -293,6 +317,12 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         minimised_ = false;
       }
       return 0;
+    case WM_ENTERSIZEMOVE:
+      sizing_ = true;
+      break;
+    case WM_EXITSIZEMOVE:
+      OnSizingEnded();
+      break;
     case WM_DPICHANGED:
       OnDpiChanged(wparam, lparam);
       return 0;

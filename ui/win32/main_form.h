@@ -54,7 +54,9 @@ class TMainForm final : public BaseWindow {
  private:
   enum class State { Idle, Running, Stopped };
 
-  void LayOut(int width, int height) const;
+  void LayOut(int width, int height);
+  // The user has let go of the window's edge: a report held at its size takes the window's.
+  void OnSizingEnded();
   // Gives the window and its controls the font at the window's density; false when it could not
   // be made, and the controls keep the one they have.
   bool UseFontForDpi();
@@ -95,6 +97,9 @@ class TMainForm final : public BaseWindow {
   // starts and sets it when the session ends; the worker only reads it, once a block and before
   // each write.
   std::atomic<bool> stop_wanted_{false};
+  bool sizing_ = false;               // between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE
+  bool report_slow_to_size_ = false;  // as the report's last new size measured
+  bool report_size_held_ = false;     // the report is not at the layout's size
   bool close_requested_ = false;
   HWND focus_to_restore_ = nullptr;
   bool minimised_ = false;
