@@ -92,7 +92,7 @@ class FilePass {
   }
 
   // Classifies `count` records held at `data`, the first of which is record `first` of the file,
-  // and writes back the repaired ones. Returns 0 or ErrWrite.
+  // and writes back the repaired ones. Returns 0, ErrWrite or ErrStopped.
   FileResult HandleRecords(std::uint64_t first, std::uint8_t* data, std::size_t count) {
     const std::size_t found = ClassifyBlock(data, count, expected_.data(), damaged_bits_.data());
     damaged_ += static_cast<FileResult>(found);
@@ -110,7 +110,7 @@ class FilePass {
   // device the same pages as one write per record would: a write runs from a damaged record to
   // the last one of a stretch of neighbouring pages that each hold a repair, the records between
   // them carried back as they were read. Dense repairs take one write per block; a page without
-  // a repair is never rewritten. Returns 0 or ErrWrite.
+  // a repair is never rewritten. Returns 0, ErrWrite or ErrStopped.
   FileResult WriteRepairs(std::uint64_t first, std::uint8_t* data, std::size_t count) {
     std::size_t span_first = 0, span_last = 0;
     bool open = false;
@@ -141,6 +141,8 @@ class FilePass {
   // read-back keeps, the spans so far are flushed and read back, so its memory stays small.
   FileResult WriteSpan(std::uint64_t first, const std::uint8_t* data, std::size_t span_first,
                        std::size_t span_last) {
+    // The spans before are whole, and are read back as at any stop (Run).
+    if (progress_ && progress_->UrgentStopWanted()) return ErrStopped;
     if (readback_.Full(span_last - span_first + 1) && (!file_.Flush() || !ReadBack())) {
       return ErrWrite;
     }

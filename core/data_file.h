@@ -18,7 +18,8 @@ inline constexpr FileResult ErrNoAccess = -1;  // the file cannot be opened in t
 inline constexpr FileResult ErrRead = -2;      // a read failed or brought less than a record
 inline constexpr FileResult ErrWrite = -3;     // a repair did not reach the file or the device, or
                                                // the device did not give it back
-inline constexpr FileResult ErrStopped = -4;   // the user stopped the pass between two blocks
+inline constexpr FileResult ErrStopped = -4;   // the user stopped the pass between two blocks,
+                                               // or between two writes of repairs
 
 // The pass reads and classifies this many records (1 MiB) at a time; a file holds its buffers at
 // the size of the file or of one block, whichever is smaller, however large the file.
@@ -37,11 +38,11 @@ inline constexpr std::size_t kPassBlockRecords = 65536;
 // back to its own end, is seen right after it and ends the pass with ErrWrite too. With
 // `check_only` the file is opened for reading only. Unless `progress` is null, tells it after each
 // block how many records are done, and ends with ErrStopped after a block that is not the last when
-// it asks for a stop (FileProgress). A stopped pass and one ended by a read error flush and read
-// back what they wrote too: a failed flush or read-back ends a stopped pass with ErrWrite, and a
-// read error keeps its code. Whenever the pass ends with ErrWrite, or a read-back after a read
-// error fails, the system is told to forget what it caches of the written range, so that the next
-// reader gets the device's bytes.
+// it asks for a stop, or before a write of repairs when it asks for an urgent one (FileProgress).
+// A stopped pass and one ended by a read error flush and read back what they wrote too: a failed
+// flush or read-back ends a stopped pass with ErrWrite, and a read error keeps its code. Whenever
+// the pass ends with ErrWrite, or a read-back after a read error fails, the system is told to
+// forget what it caches of the written range, so that the next reader gets the device's bytes.
 FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
                            bool check_only, FileProgress* progress = nullptr);
 

@@ -148,6 +148,65 @@ TEST(ProcessDataFileProgress, AStopAskedAtTheLastBlockIsNoStop) {
   }
 }
 
+// Asks for an urgent stop once `writes` writes have reached the file, and never for the other.
+class UrgentStop final : public FileProgress {
+ public:
+  UrgentStop(const int& writes, int after) : writes_(writes), after_(after) {}
+  void RecordsDone(std::uint64_t, std::uint64_t) override {}
+  bool UrgentStopWanted() override {
+    ++asked;
+    return writes_ >= after_;
+  }
+  int asked = 0;
+
+ private:
+  const int& writes_;
+  const int after_;
+};
+
+TEST(ProcessDataFileProgress, AnUrgentStopEndsTheRepairBeforeItsNextWrite) {
+  // A damaged record at the start of every third page: each is a write of its own, 86 in the
+  // first block, as on a stick where a block's writes take seconds.
+  constexpr std::size_t kPageRecords = 4096 / 16;
+  std::vector<Kind> kinds(2 * kPassBlockRecords, Kind::Good);
+  std::vector<std::size_t> damaged;
+  for (std::size_t i = 0; i < kinds.size(); i += 3 * kPageRecords) {
+    kinds[i] = Kind::Damaged;
+    damaged.push_back(i);
+  }
+  const testing::Bytes original = testing::MakeFile(kinds);
+  const testing::Bytes repaired = testing::RepairedFile(kinds);
+  for (int after : {0, 3}) {
+    SCOPED_TRACE(after);
+    TempFolder folder;
+    const std::string path = folder.Write("urgent.zrec", original);
+    int writes = 0;
+    Faults faults;
+    faults.before_write = [&](const std::string&) { ++writes; };
+    FaultyFileSystem file_system(faults);
+    UrgentStop progress(writes, after);
+    EXPECT_EQ(ProcessDataFile(file_system, path, false, &progress), ErrStopped);
+    EXPECT_EQ(writes, after);
+    EXPECT_EQ(progress.asked, after + 1);
+    // What was written is read back, as at a stop between blocks; nothing else changed.
+    EXPECT_EQ(file_system.CountOf(testing::Call::ReadBackOpen), after > 0 ? 1 : 0);
+    testing::Bytes expected = original;
+    for (int i = 0; i < after; ++i) {
+      const std::size_t at = damaged[static_cast<std::size_t>(i)] * 16 + 15;
+      expected[at] = repaired[at];
+    }
+    EXPECT_TRUE(testing::ReadAll(path) == expected);
+  }
+  // A check writes nothing, so it is never asked.
+  TempFolder folder;
+  int writes = 0;
+  UrgentStop progress(writes, 0);
+  EXPECT_EQ(ProcessDataFile(platform::NativeFileSystem(), folder.Write("check.zrec", original),
+                            true, &progress),
+            static_cast<FileResult>(damaged.size()));
+  EXPECT_EQ(progress.asked, 0);
+}
+
 TEST(ProcessDataFileProgress, NoObserverIsFine) {
   TempFolder folder;
   const std::string path = FileOfRecords(folder, 100);

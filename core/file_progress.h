@@ -22,6 +22,11 @@ class FileProgress {
   // read back (which is told too); ErrWrite instead when the device did not keep them. The
   // default never stops.
   virtual bool StopWanted() { return false; }
+
+  // Asked in a correct pass before each write of repairs: true ends the pass there, before the
+  // rest of its block is written, as StopWanted does at a block boundary. For a stop that cannot
+  // wait for a block's writes on a slow device (the session ends). The default never stops.
+  virtual bool UrgentStopWanted() { return false; }
 };
 
 }  // namespace zrecfix

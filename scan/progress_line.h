@@ -38,8 +38,9 @@ class ProgressLine final : public FileProgress {
 
   void RecordsDone(std::uint64_t done, std::uint64_t total) override;
 
-  // The report's ReportLines::StopWanted.
+  // The report's ReportLines::StopWanted and UrgentStopWanted.
   bool StopWanted() override { return lines_.StopWanted(); }
+  bool UrgentStopWanted() override { return lines_.UrgentStopWanted(); }
 
   // Whether the line has shown a percentage; if so it no longer reads `base`.
   bool shown() const { return percent_ >= 0; }

@@ -37,6 +37,11 @@ class ReportLines {
   // programs that can be stopped (the terminal), so the default never stops and costs nothing.
   virtual bool StopWanted() { return false; }
 
+  // Whether the stop cannot wait for the block boundary: the scan then also ends the file in hand
+  // before its next write of repairs. Asked on the scan's thread before each such write; the
+  // default never stops. Who answers true here answers true to StopWanted too.
+  virtual bool UrgentStopWanted() { return false; }
+
   // The pass over the data file at `path` has ended with `result` (a FileResult), and the file's
   // line holds its outcome. For programs that say more of a file than its line (the terminal);
   // the default does nothing.

@@ -35,4 +35,9 @@ std::string ProgressText(int percent) {
   return text;
 }
 
+std::string StoppedText(bool in_file, int not_reached) {
+  if (in_file) return std::string(kStoppedNotice);
+  return std::string(kStoppedBetweenFilesNotice) + std::to_string(not_reached);
+}
+
 }  // namespace zrecfix

@@ -35,11 +35,25 @@ inline constexpr std::string_view kDataFolderCutOff =
 // kNoDataFiles, which it would otherwise wrongly claim.
 inline constexpr std::string_view kDataFolderUnreadable = "Нет доступа к Data-папке";
 
+// A command stopped part-way: the terminal mode says it on standard error, a window as the
+// report's last line, so that a report cut short never looks complete. The stop came inside a
+// file (whose line says so), or between two files: how many data files were not reached, after
+// the second.
+inline constexpr std::string_view kStoppedNotice =
+    "остановлено, запустите команду ещё раз; проверены не все файлы";
+inline constexpr std::string_view kStoppedBetweenFilesNotice =
+    "остановлено, запустите команду ещё раз; не проверено файлов: ";
+
 // The ending of "ошиб" for `count` (1 or more) damaged records: "ка", "ки" or "ок".
 std::string_view ErrorWordEnding(std::uint64_t count);
 
 // What follows the ellipsis in a data file's line for `result`.
 std::string OutcomeText(FileResult result);
+
+// What a stopped command says of itself (kStoppedNotice or kStoppedBetweenFilesNotice with the
+// count): `in_file` when the stop came inside a file, else `not_reached` data files were never
+// begun.
+std::string StoppedText(bool in_file, int not_reached);
 
 // What follows the ellipsis while `percent` of a data file's records are done: " 37 %".
 std::string ProgressText(int percent);

@@ -1,6 +1,6 @@
 // The worker's report lines with a stop that the window's thread asks for, for both windows: the
 // lines go on to the lines given, and StopWanted answers from memory on the worker, without a
-// call to the main thread, as the scan asks it once a block.
+// call to the main thread, as the scan asks it once a block and before each write of repairs.
 #pragma once
 
 #include <atomic>
@@ -24,6 +24,9 @@ class StoppableLines final : public ReportLines {
   void FileEnded(const std::string& path, std::int64_t result) override {
     lines_.FileEnded(path, result);
   }
+  // The window's only stop is the session's end, after which the system may end the process at
+  // any moment: it cannot wait for the rest of a block's writes.
+  bool UrgentStopWanted() override { return StopWanted(); }
 
  private:
   ReportLines& lines_;

@@ -76,4 +76,9 @@ CommandOutcome RunCommand(ReportLines& lines, bool check_only) {
   return RunCommand(platform::NativeFileSystem(), platform::ExecutableFolder(), lines, check_only);
 }
 
+void SayStopInReport(const CommandOutcome& outcome, ReportLines& lines) {
+  if (!outcome.scan.stopped) return;
+  lines.Append(StoppedText(outcome.scan.stopped_in_file, outcome.scan.not_reached));
+}
+
 }  // namespace zrecfix

@@ -48,4 +48,9 @@ CommandOutcome RunCommand(platform::FileSystem& file_system, const std::string& 
 // The same beside the running executable, on the operating system's own file system.
 CommandOutcome RunCommand(ReportLines& lines, bool check_only);
 
+// For a window, which has no standard error: when the command of `outcome` was stopped, appends
+// the line that says so (StoppedText) after the others, so that the report does not look
+// complete; nothing otherwise.
+void SayStopInReport(const CommandOutcome& outcome, ReportLines& lines);
+
 }  // namespace zrecfix

@@ -116,6 +116,47 @@ TEST(RunCommand, StoppedBeforeItsFirstFileClaimsNoneIsThere) {
   EXPECT_EQ(ReadAll(beside.PathTo("Data/00001-010120-120000.zrec")), MakeFile({Kind::Damaged}));
 }
 
+TEST(SayStopInReport, AStoppedCommandEndsItsReportWithTheStopAndAWholeOneDoesNot) {
+  // Stopped before its first file: a report that would otherwise be empty.
+  TempFolder beside;
+  std::filesystem::create_directory(beside.path() / "Data");
+  beside.Write("Data/00001-010120-120000.zrec", MakeFile({Kind::Damaged}));
+  beside.Write("Data/00002-010120-120000.zrec", MakeFile({Kind::Good}));
+  StoppedLines stopped;
+  SayStopInReport(RunCommand(platform::NativeFileSystem(), beside.FolderPath(), stopped, true),
+                  stopped);
+  EXPECT_EQ(
+      stopped.lines.lines(),
+      std::vector<std::string>{"остановлено, запустите команду ещё раз; не проверено файлов: 2"});
+
+  struct StopCase {
+    const char* name;
+    FolderScan scan;
+    std::vector<std::string> report;
+  };
+  FolderScan whole, in_file, between;
+  whole.found = in_file.found = between.found = true;
+  in_file.stopped = in_file.stopped_in_file = true;
+  between.stopped = true;
+  between.not_reached = 3;
+  const StopCase cases[] = {
+      {"not stopped", whole, {"A"}},
+      {"stopped inside a file",
+       in_file,
+       {"A", "остановлено, запустите команду ещё раз; проверены не все файлы"}},
+      {"stopped between files",
+       between,
+       {"A", "остановлено, запустите команду ещё раз; не проверено файлов: 3"}},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryReportLines lines;
+    lines.Append("A");
+    SayStopInReport(CommandOutcome{true, c.scan}, lines);
+    EXPECT_EQ(lines.lines(), c.report);
+  }
+}
+
 TEST(ScanDataFolder, AListingThatFailsSaysSoAfterWhatItSaw) {
   const std::string first = "00001-010120-120000.zrec", second = "00002-010120-120000.zrec";
   const std::string cut_off(kDataFolderCutOff), unreadable(kDataFolderUnreadable);

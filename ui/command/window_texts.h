@@ -11,6 +11,8 @@ inline constexpr std::string_view kWindowCaption = "Корректор USB zrec-
 inline constexpr std::string_view kCaptionPathSeparator = " — ";
 inline constexpr std::string_view kCheckButtonText = "Проверить";
 inline constexpr std::string_view kCorrectButtonText = "Исправить";
+// The report's name, as screen readers say it; the window does not show it.
+inline constexpr std::string_view kReportName = "Отчёт";
 // The reason a log-off or shutdown is held while a repair runs, as the system shows it.
 inline constexpr std::string_view kRepairRunningReason = "Идёт исправление файлов";
 // Shown in the error box when the window cannot be made.

@@ -2,7 +2,9 @@
 #include "ui/qt/memo_lines.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
 #include <string>
@@ -117,6 +119,66 @@ class TMemoLinesTest : public QObject {
     const QTextBlock block = memo.document()->findBlockByNumber(1);
     QCOMPARE(block.text().toStdString(), line);
     QVERIFY2(block.layout()->lineCount() > 1, "the line did not wrap, so the test shows nothing");
+  }
+
+  // A user who scrolled back, or selected something to copy, keeps both while the report grows;
+  // one at the end with nothing selected sees it follow its growth. The area does this by itself,
+  // as the lines change it only at its end and through cursors of their own.
+  void updatesKeepTheUsersPlaceAndSelection_data() {
+    QTest::addColumn<int>("scrollBy");  // lines, from the end
+    QTest::addColumn<int>("selectFrom");
+    QTest::addColumn<int>("selectTo");
+    QTest::addColumn<bool>("follows");
+    QTest::newRow("at the end") << 0 << 0 << 0 << true;
+    QTest::newRow("scrolled back") << -40 << 0 << 0 << false;
+    QTest::newRow("a selection at the end") << 0 << 5 << 40 << false;
+    QTest::newRow("a selection, scrolled back") << -60 << 100 << 250 << false;
+  }
+
+  void updatesKeepTheUsersPlaceAndSelection() {
+    QFETCH(int, scrollBy);
+    QFETCH(int, selectFrom);
+    QFETCH(int, selectTo);
+    QFETCH(bool, follows);
+    QPlainTextEdit memo;
+    memo.setReadOnly(true);
+    memo.resize(300, 200);
+    memo.show();
+    TMemoLines report(memo);
+    for (int i = 0; i < 100; ++i) report.Append(std::to_string(i) + "…ok");
+    report.ShowPending();
+    QApplication::processEvents();
+    QScrollBar* bar = memo.verticalScrollBar();
+    QCOMPARE(bar->value(), bar->maximum());
+    bar->setValue(bar->value() + scrollBy);
+    if (selectTo != 0) {
+      QTextCursor cursor = memo.textCursor();
+      cursor.setPosition(selectFrom);
+      cursor.setPosition(selectTo, QTextCursor::KeepAnchor);
+      memo.setTextCursor(cursor);
+    }
+    const int value = bar->value(), start = memo.textCursor().selectionStart(),
+              end = memo.textCursor().selectionEnd();
+    report.Append("100…");
+    report.ShowPending();
+    report.Replace(100, "100… 37 %");
+    report.ShowPending();
+    report.Replace(100, "100… 3 ошибки");
+    for (int i = 101; i < 160; ++i) report.Append(std::to_string(i) + "…ok");
+    report.ShowPending();
+    QApplication::processEvents();
+    if (follows) {
+      QCOMPARE(bar->value(), bar->maximum());
+    } else {
+      QCOMPARE(bar->value(), value);
+      QVERIFY(bar->value() < bar->maximum());
+    }
+    if (selectTo == 0) {
+      QVERIFY(!memo.textCursor().hasSelection());
+    } else {
+      QCOMPARE(memo.textCursor().selectionStart(), start);
+      QCOMPARE(memo.textCursor().selectionEnd(), end);
+    }
   }
 };
 

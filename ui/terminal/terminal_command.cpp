@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/data_file.h"
+#include "scan/report_texts.h"
 #include "ui/terminal/exit_status.h"
 #include "ui/terminal/file_details.h"
 #include "ui/terminal/terminal_lines.h"
@@ -131,10 +132,8 @@ int RunTerminalCommand(const CommandLine& command_line, const TerminalEntry& ent
         SayOnStandardError(output, std::string(kOutputFailedNotice) +
                                        std::string(OutputFaultText(lines.output_fault())));
       } else if (outcome.scan.stopped) {
-        SayOnStandardError(output, outcome.scan.stopped_in_file
-                                       ? std::string(kStoppedNotice)
-                                       : std::string(kStoppedBetweenFilesNotice) +
-                                             std::to_string(outcome.scan.not_reached));
+        SayOnStandardError(output,
+                           StoppedText(outcome.scan.stopped_in_file, outcome.scan.not_reached));
       }
       if (!lines.StopWanted()) continue;
       if (const std::size_t left = folders.size() - i - 1; left > 0) {

@@ -20,8 +20,8 @@ inline constexpr std::string_view kReplyWithCommandError =
     "--help и --version нельзя указать вместе с --check или --correct";
 inline constexpr std::string_view kBothModesError = "--check и --correct нельзя указать вместе";
 inline constexpr std::string_view kUsageHint = "справка: zrecfix --help";
-// The terminal mode's notices on standard error: at the first stop request, after a stopped
-// command, and when the command could not run at all.
+// The terminal mode's notices on standard error: at the first stop request and when the command
+// could not run at all (a stopped command's: scan/report_texts.h).
 // The notice at the first stop names what asked for it: Ctrl-C (and the console's Ctrl-Break),
 // SIGTERM, or a closed terminal, after which no second request can come from it.
 inline constexpr std::string_view kStoppingNotice =
@@ -30,8 +30,6 @@ inline constexpr std::string_view kStoppingOnTerminateNotice =
     "получен SIGTERM: остановка после текущего блока файла; повторный SIGTERM — выход сразу";
 inline constexpr std::string_view kStoppingOnHangUpNotice =
     "терминал закрыт (SIGHUP): остановка после текущего блока файла";
-inline constexpr std::string_view kStoppedNotice =
-    "остановлено, запустите команду ещё раз; проверены не все файлы";
 inline constexpr std::string_view kNoCommandText = "команду не удалось выполнить";
 
 // The Linux program's answer to --help, after its name and version, is made of these parts
@@ -110,9 +108,6 @@ inline constexpr std::string_view kOutputClosed = "стандартный выв
 inline constexpr std::string_view kOutputIoError = "ошибка ввода-вывода";
 inline constexpr std::string_view kOutputOtherError = "системная ошибка";
 
-// A stop that fell between two files: how many data files were not reached, after this.
-inline constexpr std::string_view kStoppedBetweenFilesNotice =
-    "остановлено, запустите команду ещё раз; не проверено файлов: ";
 // A stop before the last of several folders: how many were not begun, after this.
 inline constexpr std::string_view kFoldersNotReachedNotice = "не проверено папок: ";
 

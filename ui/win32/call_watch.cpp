@@ -1,8 +1,21 @@
 #include "ui/win32/call_watch.h"
 
+#include <windows.h>
+
 #include <algorithm>
+#include <bit>
 
 namespace zrecfix::win32 {
+
+bool WatchingPays() {
+  DWORD_PTR process = 0, system = 0;
+  if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system)) {
+    return std::popcount(static_cast<std::uint64_t>(process)) >= 2;
+  }
+  SYSTEM_INFO info{};
+  ::GetSystemInfo(&info);
+  return info.dwNumberOfProcessors >= 2;
+}
 
 void CallWatch::Served(std::chrono::steady_clock::time_point made_at,
                        std::chrono::steady_clock::time_point done,
@@ -13,7 +26,7 @@ void CallWatch::Served(std::chrono::steady_clock::time_point made_at,
   }
   served_before_ = true;
   last_done_ = done;
-  if (++calls_ < kRound) return;
+  if (!pays_ || ++calls_ < kRound) return;
   watch_ =
       std::clamp<std::chrono::nanoseconds>(std::min(2 * longest_, wake_cost), kLeast, kLongest);
   longest_ = std::chrono::nanoseconds::zero();

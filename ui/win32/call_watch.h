@@ -8,7 +8,8 @@
 // threads is a round trip through its server and costs more than a small file's pass, the watch
 // spans the file work between two calls; on Windows a wake-up costs microseconds, and the loop then
 // watches only through a burst of calls (a file's outcome: a count, a read and a replace) and
-// sleeps through the file work. Main thread only.
+// sleeps through the file work. With one processor no watch pays at all: the worker cannot make
+// its call while the main thread watches for it, so the watch only delays both. Main thread only.
 #pragma once
 
 #include <chrono>
@@ -17,8 +18,16 @@
 
 namespace zrecfix::win32 {
 
+// Whether this process may run on two processors or more, so that one thread can watch for
+// another's call while that one runs; asked once a command.
+bool WatchingPays();
+
 class CallWatch {
  public:
+  // A watch that stays 0 unless `watching_pays`.
+  explicit CallWatch(bool watching_pays = WatchingPays())
+      : pays_(watching_pays), watch_(watching_pays ? kCallWatch : std::chrono::nanoseconds{}) {}
+
   // How many calls make a round, after which the watch is measured anew.
   static constexpr int kRound = 16;
   // The shortest watch: what a call that follows at once may take to come, a thread's switch.
@@ -34,7 +43,8 @@ class CallWatch {
               std::chrono::steady_clock::time_point done, std::chrono::nanoseconds wake_cost);
 
  private:
-  std::chrono::nanoseconds watch_{kCallWatch};
+  bool pays_;
+  std::chrono::nanoseconds watch_;
   std::chrono::nanoseconds longest_{};  // the longest short gap of this round
   int calls_ = 0;                       // served in this round
   std::chrono::steady_clock::time_point last_done_{};

@@ -19,7 +19,7 @@ struct Case {
 
 // Calls that take no time, `gaps` apart, for a few rounds; the watch they leave.
 std::chrono::nanoseconds WatchAfter(const Case& c) {
-  CallWatch watch;
+  CallWatch watch(true);
   std::chrono::steady_clock::time_point now{};
   for (int call = 0; call < 4 * CallWatch::kRound; ++call) {
     now += c.gaps[static_cast<std::size_t>(call) % c.gaps.size()];
@@ -52,7 +52,7 @@ TEST(CallWatch, WatchesForTheGapsShorterThanAWakeUpAndNoLonger) {
 }
 
 TEST(CallWatch, StartsAtTheWorkersWatchUntilARoundHasBeenMeasured) {
-  CallWatch watch;
+  CallWatch watch(true);
   EXPECT_EQ(watch.Watch(), kCallWatch);
   std::chrono::steady_clock::time_point now{};
   for (int call = 0; call + 1 < CallWatch::kRound; ++call) {
@@ -62,6 +62,17 @@ TEST(CallWatch, StartsAtTheWorkersWatchUntilARoundHasBeenMeasured) {
   EXPECT_EQ(watch.Watch(), kCallWatch);
   watch.Served(now, now, microseconds(500));
   EXPECT_EQ(watch.Watch(), CallWatch::kLeast);
+}
+
+TEST(CallWatch, OnOneProcessorNeverWatches) {
+  CallWatch watch(false);
+  EXPECT_EQ(watch.Watch(), std::chrono::nanoseconds::zero());
+  std::chrono::steady_clock::time_point now{};
+  for (int call = 0; call < 2 * CallWatch::kRound; ++call) {
+    now += microseconds(5);
+    watch.Served(now, now, milliseconds(1));
+  }
+  EXPECT_EQ(watch.Watch(), std::chrono::nanoseconds::zero());
 }
 
 }  // namespace

@@ -19,11 +19,11 @@ void Control::MoveTo(const Box& box) const {
 }
 
 bool Control::CreateChild(HWND parent, const wchar_t* window_class, const std::string& text,
-                          DWORD style, DWORD ex_style, int id, const Box& box) {
-  handle_ = ::CreateWindowExW(
-      ex_style, window_class, platform::Widen(text).c_str(),
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, box.left, box.top, box.width, box.height, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+                          DWORD style, DWORD ex_style, int id, const Box& box, DWORD shown) {
+  handle_ = ::CreateWindowExW(ex_style, window_class, platform::Widen(text).c_str(),
+                              WS_CHILD | shown | style, box.left, box.top, box.width, box.height,
+                              parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              ::GetModuleHandleW(nullptr), nullptr);
   return handle_ != nullptr;
 }
 
@@ -31,7 +31,11 @@ bool PushButton::Create(HWND parent, const std::string& text, int id, int tag, b
                         const Box& box) {
   tag_ = tag;
   const DWORD kind = is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-  return CreateChild(parent, L"BUTTON", text, kind, 0, id, box);
+  return CreateChild(parent, L"BUTTON", text, kind | BS_NOTIFY, 0, id, box);
+}
+
+bool HiddenLabel::Create(HWND parent, const std::string& text, int id, const Box& box) {
+  return CreateChild(parent, L"STATIC", text, SS_LEFT, 0, id, box, 0);
 }
 
 bool ReportEdit::Create(HWND parent, int id, const Box& box) {

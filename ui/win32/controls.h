@@ -20,15 +20,24 @@ class Control {
   void MoveTo(const Box& box) const;
 
  protected:
-  // Creates a visible child of `parent` of window class `window_class`; false when that failed.
+  // Creates a child of `parent` of window class `window_class`, visible and a tab stop unless
+  // `shown` says otherwise; false when that failed.
   bool CreateChild(HWND parent, const wchar_t* window_class, const std::string& text, DWORD style,
-                   DWORD ex_style, int id, const Box& box);
+                   DWORD ex_style, int id, const Box& box, DWORD shown = WS_VISIBLE | WS_TABSTOP);
 
  private:
   HWND handle_ = nullptr;
 };
 
-// A push button with the integer Tag that tells the command its mode.
+// The name of the control created right after it, for screen readers: they take the static text
+// just before a control (in tab order) as its name. Hidden, as the window shows no label.
+class HiddenLabel : public Control {
+ public:
+  bool Create(HWND parent, const std::string& text, int id, const Box& box);
+};
+
+// A push button with the integer Tag that tells the command its mode. It tells its parent when it
+// gets the focus (BN_SETFOCUS), so that the default look can follow the focus.
 class PushButton : public Control {
  public:
   bool Create(HWND parent, const std::string& text, int id, int tag, bool is_default,

@@ -31,8 +31,9 @@ void Run(int show_command) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
 
-  zrecfix::win32::TMainForm form(
-      [](zrecfix::ReportLines& lines, bool check_only) { zrecfix::RunCommand(lines, check_only); });
+  zrecfix::win32::TMainForm form([](zrecfix::ReportLines& lines, bool check_only) {
+    zrecfix::SayStopInReport(zrecfix::RunCommand(lines, check_only), lines);
+  });
   form.SetErrorReporter(
       [&form](std::exception_ptr error) { zrecfix::win32::ShowErrorBox(form.handle(), error); });
   if (!form.Create()) throw std::runtime_error(std::string(zrecfix::kNoWindowText));

@@ -1,5 +1,7 @@
 #include "ui/win32/main_form.h"
 
+#include <chrono>
+
 #include "platform/win32/wide_text.h"
 #include "scan/stoppable_lines.h"
 #include "ui/command/command.h"
@@ -17,12 +19,23 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 
 // Control ids; the buttons are told apart by handle, the ids only serve the dialog manager.
+constexpr int kMemoLabelId = 99;
 constexpr int kMemoId = 100;
 constexpr int kCheckButtonId = 101;
 constexpr int kCorrectButtonId = 102;
 
 // The timer that brings the report control up to date with its lines.
 constexpr UINT_PTR kShowLinesTimer = 1;
+
+// Posted when the focus has moved: the default-button look follows once the dialog manager, which
+// may be moving the focus right then, has done with the buttons' styles (Wine's takes the look
+// from every button when the focus lands elsewhere). Posted messages come before the next key.
+constexpr UINT kShowDefaultButtonMessage = WM_APP + 1;
+
+// A report that took longer than this to take a new size, or that holds more characters than
+// this (some 6,000 lines, which Wine wraps in about a frame), is not resized during a drag.
+constexpr std::chrono::milliseconds kSlowReportSize{30};
+constexpr int kLongReportCharacters = 200'000;
 
 // The pointer over the window is the "working in background" one during a command. It changes
 // when the system next asks the window under it, which it does on the next move; this asks now.
@@ -60,8 +73,10 @@ bool TMainForm::Create() {
   const int width = ScaledForDpi(kClientWidth, dpi_), height = ScaledForDpi(kClientHeight, dpi_);
   if (!SetClientSizeForDpi(handle(), width, height, dpi_)) return false;
   const MainWindowLayout layout = LayoutFor(width, height, dpi_);
-  // Creation order is tab order: Memo, CheckButton, CorrectButton.
-  if (!Memo.Create(handle(), kMemoId, layout.memo) ||
+  // Creation order is tab order: Memo, CheckButton, CorrectButton; the report's name just before
+  // it, where screen readers look for it.
+  if (!memo_label_.Create(handle(), std::string(kReportName), kMemoLabelId, layout.memo) ||
+      !Memo.Create(handle(), kMemoId, layout.memo) ||
       !CheckButton.Create(handle(), std::string(kCheckButtonText), kCheckButtonId, kCheckButtonTag,
                           false, layout.check_button) ||
       !CorrectButton.Create(handle(), std::string(kCorrectButtonText), kCorrectButtonId,
@@ -76,6 +91,7 @@ bool TMainForm::Create() {
     ::ChangeWindowMessageFilterEx(handle(), button_created, MSGFLT_ALLOW, nullptr);
   }
   focus_to_restore_ = CorrectButton.handle();
+  default_id_ = kCorrectButtonId;
   return true;
 }
 
@@ -145,9 +161,12 @@ void TMainForm::HoldSessionEnd(bool hold) const {
 }
 
 void TMainForm::OnSessionEnding() {
-  if (state_ != State::Running) return;
+  // A check writes nothing that an end could harm: it goes on, to its end if the session does
+  // too, and ends with the process otherwise. Stopping it would leave a report cut short.
+  if (state_ != State::Running || check_only_) return;
   // Once WM_ENDSESSION returns the system may end the process at any moment: the file in hand
-  // ends at a block boundary, its repairs flushed, and the worker is gone before the answer.
+  // ends before its next write, its repairs flushed and read back, and the worker is gone before
+  // the answer.
   stop_wanted_.store(true, std::memory_order_release);
   WaitForWorkerSectionEnd();
 }
@@ -204,14 +223,49 @@ void TMainForm::OnDpiChanged(WPARAM wparam, LPARAM lparam) {
   if (::GetClientRect(handle(), &client)) LayOut(client.right, client.bottom);
 }
 
-void TMainForm::LayOut(int width, int height) const {
+void TMainForm::LayOut(int width, int height) {
   const MainWindowLayout layout = LayoutFor(width, height, dpi_);
-  Memo.MoveTo(layout.memo);
   CheckButton.MoveTo(layout.check_button);
   CorrectButton.MoveTo(layout.correct_button);
+  // The report wraps its whole text anew at each new size: with a long report that takes
+  // seconds (under Wine), and a drag of the window's edge brings a size every few pixels. Then
+  // the report keeps its size until the drag ends, and the window keeps answering meanwhile.
+  if (sizing_ &&
+      (report_slow_to_size_ || ::GetWindowTextLengthW(Memo.handle()) > kLongReportCharacters)) {
+    report_size_held_ = true;
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  Memo.MoveTo(layout.memo);
+  report_slow_to_size_ = std::chrono::steady_clock::now() - start > kSlowReportSize;
+  report_size_held_ = false;
+}
+
+void TMainForm::OnSizingEnded() {
+  sizing_ = false;
+  RECT client{};
+  if (report_size_held_ && ::GetClientRect(handle(), &client)) LayOut(client.right, client.bottom);
+}
+
+void TMainForm::ShowDefaultButton() const {
+  // As the dialog manager does it: a push button that has the focus is the one Enter presses
+  // (DM_GETDEFID), and looks it; elsewhere the window's default button is and does.
+  const HWND focus = ::GetFocus();
+  const bool on_button = focus == CheckButton.handle() || focus == CorrectButton.handle();
+  const HWND shown = on_button ? focus : ::GetDlgItem(handle(), default_id_);
+  for (const PushButton* button : {&CheckButton, &CorrectButton}) {
+    const DWORD kind = button->handle() == shown ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if ((::GetWindowLongW(button->handle(), GWL_STYLE) & BS_TYPEMASK) == kind) continue;
+    ::SendMessageW(button->handle(), BM_SETSTYLE, kind | BS_NOTIFY, TRUE);
+  }
 }
 
 void TMainForm::OnCommandMessage(WPARAM wparam, LPARAM lparam) {
+  if (HIWORD(wparam) == BN_SETFOCUS || HIWORD(wparam) == EN_SETFOCUS) {
+    ShowDefaultButton();
+    ::PostMessageW(handle(), kShowDefaultButtonMessage, 0, 0);
+    return;
+  }
   if (HIWORD(wparam) != BN_CLICKED) return;
   const auto from = reinterpret_cast<HWND>(lparam);
   for (const PushButton* button : {&CheckButton, &CorrectButton}) {
@@ -263,6 +317,12 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         minimised_ = false;
       }
       return 0;
+    case WM_ENTERSIZEMOVE:
+      sizing_ = true;
+      break;
+    case WM_EXITSIZEMOVE:
+      OnSizingEnded();
+      break;
     case WM_DPICHANGED:
       OnDpiChanged(wparam, lparam);
       return 0;
@@ -276,10 +336,25 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       if (wparam == kShowLinesTimer && lines_) lines_->ShowPending();
       return 0;
-    case DM_GETDEFID:
+    case DM_GETDEFID: {
       // Enter clicks the focused button, else the default one.
-      return MAKELRESULT(::GetFocus() == CheckButton.handle() ? kCheckButtonId : kCorrectButtonId,
-                         DC_HASDEFID);
+      const HWND focus = ::GetFocus();
+      const int id = focus == CheckButton.handle()     ? kCheckButtonId
+                     : focus == CorrectButton.handle() ? kCorrectButtonId
+                                                       : default_id_;
+      return MAKELRESULT(id, DC_HASDEFID);
+    }
+    case kShowDefaultButtonMessage:
+      ShowDefaultButton();
+      return 0;
+    case DM_SETDEFID:
+      if (wparam != static_cast<WPARAM>(kCheckButtonId) &&
+          wparam != static_cast<WPARAM>(kCorrectButtonId)) {
+        return FALSE;
+      }
+      default_id_ = static_cast<int>(wparam);
+      ShowDefaultButton();
+      return TRUE;
     case WM_NEXTDLGCTL:
       OnNextControl(wparam, lparam);
       return 0;

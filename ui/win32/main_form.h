@@ -54,13 +54,17 @@ class TMainForm final : public BaseWindow {
  private:
   enum class State { Idle, Running, Stopped };
 
-  void LayOut(int width, int height) const;
+  void LayOut(int width, int height);
+  // The user has let go of the window's edge: a report held at its size takes the window's.
+  void OnSizingEnded();
   // Gives the window and its controls the font at the window's density; false when it could not
   // be made, and the controls keep the one they have.
   bool UseFontForDpi();
   void OnDpiChanged(WPARAM wparam, LPARAM lparam);
   void SetButtonsEnabled(bool enabled) const;
   void OnCommandMessage(WPARAM wparam, LPARAM lparam);
+  // Gives the default-button look to the button that Enter presses now.
+  void ShowDefaultButton() const;
   void OnNextControl(WPARAM wparam, LPARAM lparam) const;
   void OnActivate(WPARAM wparam);
   // Gives the focus back to the control that last had it, unless the window is minimised, where
@@ -74,11 +78,14 @@ class TMainForm final : public BaseWindow {
   void HonourDeferredClose();
   // Holds a log-off or shutdown, with the reason the system shows, or lets it go again.
   void HoldSessionEnd(bool hold) const;
-  // The session ends now: a running command stops at the next block boundary of the file in
-  // hand, and this returns once its worker has ended, so nothing is written after it.
+  // The session ends now: a running repair stops before the next write of the file in hand, and
+  // this returns once its worker has ended, so nothing is written after it. A check goes on.
   void OnSessionEnding();
 
   Command command_;
+  HiddenLabel memo_label_;
+  // The window's default button (DM_SETDEFID): Enter's while no button has the focus.
+  int default_id_ = 0;
   HFONT font_ = nullptr;
   int dpi_ = kDesignDpi;
   std::unique_ptr<MemoLines> lines_;
@@ -87,8 +94,12 @@ class TMainForm final : public BaseWindow {
   State state_ = State::Idle;
   bool check_only_ = false;  // the mode of the command that runs, or ran last
   // Asks the running command to stop. The window's thread clears it before a command's worker
-  // starts and sets it when the session ends; the worker only reads it, once a block.
+  // starts and sets it when the session ends; the worker only reads it, once a block and before
+  // each write.
   std::atomic<bool> stop_wanted_{false};
+  bool sizing_ = false;               // between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE
+  bool report_slow_to_size_ = false;  // as the report's last new size measured
+  bool report_size_held_ = false;     // the report is not at the layout's size
   bool close_requested_ = false;
   HWND focus_to_restore_ = nullptr;
   bool minimised_ = false;

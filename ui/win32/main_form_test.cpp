@@ -248,6 +248,41 @@ TEST_F(MainFormTest, ANewDensityTakesTheSuggestedRectangleAndScalesLayoutAndFont
   EXPECT_EQ(BoxIn(window, form_->CheckButton.handle()), (Box{96, 252, 120, 38}));
 }
 
+// A drag of the window's edge brings a size every few pixels, and the report wraps its whole
+// text anew at each: a long one keeps its size until the edge is let go, a short one follows.
+TEST_F(MainFormTest, ADragHoldsALongReportAtItsSizeUntilTheEdgeIsLetGo) {
+  for (const int lines : {3, 8'000}) {
+    SCOPED_TRACE(lines);
+    Make([](ReportLines&, bool) {});
+    // Written by the window's thread itself, as a command's lines are, without the hand-over.
+    for (int i = 0; i < lines; ++i) form_->lines().Append("00001-010124-120000.zrec…ok");
+    ::SendMessageW(form_->handle(), WM_TIMER, 1, 0);  // the report catches up
+    const HWND window = form_->handle();
+    RECT outer{};
+    ::GetWindowRect(window, &outer);
+    ::SendMessageW(window, WM_ENTERSIZEMOVE, 0, 0);
+    ::SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + 200,
+                   outer.bottom - outer.top + 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_EQ(ClientBoxOf(window), (Box{0, 0, 600, 400}));
+    // The buttons follow the edge in any case.
+    EXPECT_EQ(BoxIn(window, form_->CheckButton.handle()), (Box{194, 368, 80, 25}));
+    EXPECT_EQ(BoxIn(window, form_->CorrectButton.handle()), (Box{326, 368, 80, 25}));
+    const Box during = BoxIn(window, form_->Memo.handle());
+    ::SendMessageW(window, WM_EXITSIZEMOVE, 0, 0);
+    if (lines > 1'000) {
+      EXPECT_EQ(during, (Box{4, 4, 392, 256}));
+    } else {
+      EXPECT_EQ(during, (Box{4, 4, 592, 356}));
+    }
+    EXPECT_EQ(BoxIn(window, form_->Memo.handle()), (Box{4, 4, 592, 356}));
+    // Without a drag (a maximise, say) the size is taken at once.
+    ::SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(BoxIn(window, form_->Memo.handle()), (Box{4, 4, 392, 256}));
+    Drop();
+  }
+}
+
 TEST_F(MainFormTest, ErrorMessagesComeFromStandardExceptionsOnly) {
   EXPECT_EQ(MessageOf(std::make_exception_ptr(std::runtime_error("text"))), "text");
   EXPECT_EQ(MessageOf(std::make_exception_ptr(42)), "");

@@ -8,6 +8,7 @@
 
 #include "ui/command/error_box_texts.h"
 #include "ui/win32/base_window.h"
+#include "ui/win32/call_watch.h"
 
 namespace zrecfix::win32 {
 
@@ -30,6 +31,7 @@ void MainThreadCalls::Destroy() {
 bool MainThreadCalls::Create() {
   if (done_event_ == nullptr) done_event_ = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (done_event_ == nullptr) return false;
+  worker_watches_ = WatchingPays();
   message_ = ::RegisterWindowMessageW(kMainThreadCallMessageName);
   if (message_ == 0) return false;
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
@@ -52,8 +54,8 @@ void MainThreadCalls::Call(const std::function<void()>& action) {
   in_flight_.store(&call);
   // A main thread that sleeps or handles messages would only be kept waiting: send at once.
   const auto give_up = std::chrono::steady_clock::now() + kCallWatch;
-  while (!call.done.load(std::memory_order_acquire) && watched_.load(std::memory_order_acquire) &&
-         std::chrono::steady_clock::now() < give_up) {
+  while (worker_watches_ && !call.done.load(std::memory_order_acquire) &&
+         watched_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < give_up) {
     ::YieldProcessor();
   }
   const bool sent = !call.done.load(std::memory_order_acquire);
@@ -81,7 +83,8 @@ void MainThreadCalls::NoteSentCallCost(std::chrono::nanoseconds cost) {
 void MainThreadCalls::WaitUntilDone(const PendingCall& call) {
   // Mostly done already; else the main thread's work on it outlasts the message.
   const auto give_up = std::chrono::steady_clock::now() + kCallWatch;
-  while (!call.done.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < give_up) {
+  while (worker_watches_ && !call.done.load(std::memory_order_acquire) &&
+         std::chrono::steady_clock::now() < give_up) {
     ::YieldProcessor();
   }
   while (!call.done.load(std::memory_order_acquire)) {

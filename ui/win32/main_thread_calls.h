@@ -123,6 +123,10 @@ class MainThreadCalls final : public CallTaker {
   HANDLE done_event_ = nullptr;             // auto-reset; made by Create
   // WakeCost in nanoseconds: the worker writes it, the main thread reads it.
   std::atomic<std::int64_t> wake_cost_{std::chrono::nanoseconds(kCallWatch).count()};
+  // Whether the worker watches a moment for its call to be taken and done before it sends or
+  // sleeps: only with a second processor can the main thread do it meanwhile (WatchingPays).
+  // Set by Create, before any call.
+  bool worker_watches_ = true;
   std::chrono::nanoseconds sent_costs_{};  // the worker's alone: of the calls sent this round
   int sent_count_ = 0;                     // the worker's alone
 };

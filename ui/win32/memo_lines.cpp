@@ -10,6 +10,61 @@ namespace {
 
 constexpr std::wstring_view kLineBreak = L"\r\n";
 
+// Where the user has the report: the selection and the first line in view. The report follows
+// its growth (as the control does by itself on each change) only while nothing is selected and
+// the last line is in view; a user who scrolled back or selected something to copy keeps both.
+struct ReportPlace {
+  DWORD selection_start = 0;
+  DWORD selection_end = 0;
+  LRESULT first_visible = 0;
+  bool follows = true;
+};
+
+ReportPlace PlaceIn(HWND edit) {
+  ReportPlace place;
+  ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&place.selection_start),
+                 reinterpret_cast<LPARAM>(&place.selection_end));
+  place.first_visible = ::SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  // No bar to ask: everything is in view.
+  const bool at_end =
+      !::GetScrollInfo(edit, SB_VERT, &bar) || bar.nPos + static_cast<int>(bar.nPage) > bar.nMax;
+  place.follows = at_end && place.selection_start == place.selection_end;
+  return place;
+}
+
+// Puts the selection and the first line in view back where `place` had them, within the text's
+// `length` now.
+void Restore(HWND edit, const ReportPlace& place, std::size_t length) {
+  const auto limit = static_cast<DWORD>(length);
+  ::SendMessageW(edit, EM_SETSEL, std::min(place.selection_start, limit),
+                 std::min(place.selection_end, limit));
+  const LRESULT first = ::SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+  ::SendMessageW(edit, EM_LINESCROLL, 0, place.first_visible - first);
+}
+
+// The last line that `edit` has in view, a line shown in part included.
+LRESULT LastVisibleLine(HWND edit) {
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_PAGE;
+  if (!::GetScrollInfo(edit, SB_VERT, &bar)) return ::SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+  return ::SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0) + static_cast<LRESULT>(bar.nPage);
+}
+
+// Draws `edit` again after a change made with its drawing held: its scroll bar, whose box has
+// moved, and its text only when `changed_in_view`, so that a report the user reads does not
+// flicker at every update.
+void RedrawAfterHeldChange(HWND edit, bool changed_in_view) {
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  if (::GetScrollInfo(edit, SB_VERT, &bar)) ::SetScrollInfo(edit, SB_VERT, &bar, TRUE);
+  if (changed_in_view) ::InvalidateRect(edit, nullptr, TRUE);
+}
+
 }  // namespace
 
 MemoLines::~MemoLines() {
@@ -73,10 +128,20 @@ void MemoLines::ShowPending() {
     shown_lengths_.push_back(shown.size());
   }
   // Only the stale characters change, so the rest of the report is neither redrawn nor scrolled.
+  // The change moves the selection to its end and scrolls there: when the user is elsewhere, the
+  // control is held from drawing meanwhile and both are put back.
+  const ReportPlace place = wipe_ ? ReportPlace{} : PlaceIn(edit_);
+  if (!place.follows) ::SendMessageW(edit_, WM_SETREDRAW, FALSE, 0);
   const LPARAM end = wipe_ ? -1 : static_cast<LPARAM>(shown_total_);  // -1: to the end
   ::SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(start), end);
   ::SendMessageW(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
   shown_total_ = start + text.size();
+  if (!place.follows) {
+    Restore(edit_, place, shown_total_);
+    const LRESULT changed_line = ::SendMessageW(edit_, EM_LINEFROMCHAR, start, 0);
+    ::SendMessageW(edit_, WM_SETREDRAW, TRUE, 0);
+    RedrawAfterHeldChange(edit_, changed_line <= LastVisibleLine(edit_));
+  }
   const auto end_time = std::chrono::steady_clock::now();
   next_show_ = std::max(next_show_, end_time + kPausePerUpdateCost * (end_time - start_time));
   first_stale_ = lines_.size();

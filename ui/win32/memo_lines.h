@@ -9,7 +9,8 @@
 // than the scan's work on a small file (10 to 20 ms under Wine, whatever the change), so a fast
 // scan would wait on the control; this way a burst of lines costs one update. The pause after an
 // update grows with what the update cost, so that updating never takes more than about a quarter
-// of the main thread's time.
+// of the main thread's time. An update leaves the user's selection and the lines in view where
+// they were, unless nothing is selected and the last line is in view: then the report follows.
 #pragma once
 
 #include <windows.h>

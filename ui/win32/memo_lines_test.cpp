@@ -141,5 +141,76 @@ TEST_F(MemoLinesTest, TheControlCatchesUpByItselfWhileTheThreadServesItsMessages
   EXPECT_EQ(lines.Line(199), "199…ok");
 }
 
+// What the user has of the report: the selection and the first line in view.
+struct UserPlace {
+  DWORD start = 0, end = 0;
+  LRESULT first_visible = 0;
+  bool operator==(const UserPlace&) const = default;
+};
+
+UserPlace PlaceOf(HWND edit) {
+  UserPlace place;
+  ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&place.start),
+                 reinterpret_cast<LPARAM>(&place.end));
+  place.first_visible = ::SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+  return place;
+}
+
+bool LastLineInView(HWND edit) {
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_ALL;
+  return ::GetScrollInfo(edit, SB_VERT, &bar) && bar.nPos + static_cast<int>(bar.nPage) > bar.nMax;
+}
+
+TEST_F(MemoLinesTest, UpdatesKeepTheUsersPlaceAndSelectionAndFollowTheEndOtherwise) {
+  struct PlaceCase {
+    const char* name;
+    LRESULT scroll_by;             // lines, from the end
+    DWORD select_from, select_to;  // the user's selection, from the start
+    bool follows;
+  };
+  const PlaceCase cases[] = {
+      {"at the end", 0, 0, 0, true},
+      {"scrolled back", -40, 0, 0, false},
+      {"a selection at the end", 0, 5, 40, false},
+      {"a selection, scrolled back", -60, 100, 250, false},
+  };
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoLines lines(memo_.handle(), parent_, kTimer);
+    lines.Clear();
+    for (int i = 0; i < 100; ++i) lines.Append(std::to_string(i) + "…ok");
+    lines.ShowPending();
+    ASSERT_TRUE(LastLineInView(memo_.handle()));
+    ::SendMessageW(memo_.handle(), EM_LINESCROLL, 0, c.scroll_by);
+    if (c.select_to != 0) ::SendMessageW(memo_.handle(), EM_SETSEL, c.select_from, c.select_to);
+    const UserPlace before = PlaceOf(memo_.handle());
+    // A file begun, its progress, its outcome and more files, as the scan writes them.
+    lines.Append("100…");
+    lines.ShowPending();
+    lines.Replace(100, "100… 37 %");
+    lines.ShowPending();
+    lines.Replace(100, "100… 3 ошибки");
+    for (int i = 101; i < 160; ++i) lines.Append(std::to_string(i) + "…ok");
+    lines.ShowPending();
+    const UserPlace after = PlaceOf(memo_.handle());
+    if (c.follows) {
+      const auto length = static_cast<DWORD>(::GetWindowTextLengthW(memo_.handle()));
+      EXPECT_EQ(after.start, length);
+      EXPECT_EQ(after.end, length);
+      EXPECT_TRUE(LastLineInView(memo_.handle()));
+    } else {
+      EXPECT_EQ(after, before);
+      EXPECT_FALSE(LastLineInView(memo_.handle()));
+    }
+    // A new command's report starts at its end again.
+    lines.Clear();
+    lines.Append("Нет Data-папки");
+    lines.ShowPending();
+    EXPECT_EQ(PlaceOf(memo_.handle()), (UserPlace{14, 14, 0}));
+  }
+}
+
 }  // namespace
 }  // namespace zrecfix::win32

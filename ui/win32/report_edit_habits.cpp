@@ -41,6 +41,17 @@ LRESULT CALLBACK ReportProcedure(HWND edit, UINT message, WPARAM wparam, LPARAM 
       // Whichever of the two the control closes its parent on.
       if (wparam == VK_ESCAPE) return 0;
       break;
+    case WM_GETDLGCODE: {
+      // The dialog manager moves the focus on Tab itself only when the control does not ask for
+      // it; the stock control asks for every key. Enter and Esc stay with it (see above).
+      LRESULT code = ::CallWindowProcW(stock, edit, message, wparam, lparam);
+      const auto* key = reinterpret_cast<const MSG*>(lparam);
+      if (key != nullptr && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
+          key->wParam == VK_TAB) {
+        code &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
+      }
+      return code;
+    }
     default:
       break;
   }

@@ -14,6 +14,9 @@ namespace zrecfix::win32 {
 //  - A drag of the scroll box reaches every line. The stock control takes the box's position
 //    from WM_VSCROLL, which has 16 bits for it: past line 65,535 a drag lands on another line,
 //    or on the first. The position is taken from GetScrollInfo's 32-bit track position instead.
+//  - Tab and Shift+Tab leave it, as they leave any control of a dialog: WM_GETDLGCODE leaves
+//    them to the dialog manager. The stock control asks for every key and relies on its own
+//    handling of Tab, which the system does not promise.
 bool TakeReportHabits(HWND edit);
 
 // The scroll position whose low 16 bits are `low_bits` (as WM_VSCROLL carries it) nearest to

@@ -39,15 +39,22 @@ TEST(ProgramWindow, OpensWithAnEmptyReportBothButtonsEnabledAndTheFocusOnCorrect
   EXPECT_EQ(StyleOf(program.correct_button()) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
   EXPECT_EQ(StyleOf(program.check_button()) & BS_TYPEMASK, BS_PUSHBUTTON);
 
-  // Tab order: Memo, CheckButton, CorrectButton, each a tab stop.
+  // Tab order: Memo, CheckButton, CorrectButton, the only tab stops.
   const std::vector<HWND> order = {program.memo(), program.check_button(),
                                    program.correct_button()};
-  HWND child = ::GetWindow(program.window(), GW_CHILD);
-  for (HWND expected : order) {
-    EXPECT_EQ(child, expected);
-    EXPECT_TRUE(StyleOf(child) & WS_TABSTOP);
-    child = ::GetWindow(child, GW_HWNDNEXT);
+  std::vector<HWND> tab_stops;
+  for (HWND child = ::GetWindow(program.window(), GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (StyleOf(child) & WS_TABSTOP) tab_stops.push_back(child);
   }
+  EXPECT_EQ(tab_stops, order);
+  // The report's name for screen readers: the static text just before it, not shown.
+  const HWND label = ::GetWindow(program.memo(), GW_HWNDPREV);
+  wchar_t label_class[16] = {};
+  ::GetClassNameW(label, label_class, 16);
+  EXPECT_EQ(::_wcsicmp(label_class, L"static"), 0);
+  EXPECT_EQ(program.Text(label), "Отчёт");
+  EXPECT_FALSE(StyleOf(label) & WS_VISIBLE);
   program.PressKey(VK_TAB);
   EXPECT_TRUE(WaitUntil([&] { return program.Focus() == program.memo(); }));
   program.PressKey(VK_TAB);

@@ -165,10 +165,13 @@ TEST(RunningCommand, AForcedLogOffStopsARepairAtABlockBoundaryBeforeTheProgramAn
   EXPECT_GE(at_answer, 1);
   EXPECT_LT(at_answer, static_cast<int>(LongFile::kBlocks)) << "the repair ended too soon";
 
-  // Here it is not ended: the stopped file's line says so.
+  // Here it is not ended: the stopped file's line says so, and the report's last line that it
+  // is not whole.
   ASSERT_TRUE(WaitUntil([&] { return program.BothEnabled(); }));
-  EXPECT_EQ(program.ReportLines(),
-            std::vector<std::string>{std::string(LongFile::kName) + "… Прервано"});
+  EXPECT_EQ(
+      program.ReportLines(),
+      (std::vector<std::string>{std::string(LongFile::kName) + "… Прервано",
+                                "остановлено, запустите команду ещё раз; проверены не все файлы"}));
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_EQ(file.RepairedBlocks(), at_answer) << "written after the answer";
   EXPECT_TRUE(program.QueryEndSession()) << "after the repair";
