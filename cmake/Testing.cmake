@@ -33,15 +33,26 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
     ENVIRONMENT "ZRECFIX_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix")
 endif()
 
-# zrecfix_add_test(NAME name SOURCES files... LIBS libraries...)
+# zrecfix_add_test(NAME name SOURCES files... LIBS libraries... [LONG])
+# LONG marks a test that runs for minutes: CTest starts it before the short ones, so that on a
+# machine of few cores it is not the last one left running (a first run has no timings of its
+# own to go by yet).
 function(zrecfix_add_test)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "LONG" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest_main)
-  # Every test source parses GoogleTest's headers; once per executable is enough.
-  target_precompile_headers(${ARG_NAME} PRIVATE <gtest/gtest.h> <string> <vector>)
+  # GoogleTest's headers, parsed once for every test program (testing/CMakeLists.txt).
+  target_precompile_headers(${ARG_NAME} REUSE_FROM zrecfix_test_support)
   add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
   zrecfix_uses_wine(${ARG_NAME})
+  if(ARG_LONG)
+    zrecfix_long_tests(${ARG_NAME})
+  endif()
+endfunction()
+
+# zrecfix_long_tests(test...): the tests CTest starts first (see LONG above).
+function(zrecfix_long_tests)
+  set_tests_properties(${ARGN} PROPERTIES COST 1000)
 endfunction()
 
 # Boost.CRC is the CRC oracle. It is header-only; the cross build reaches Debian's copy through a

@@ -22,6 +22,7 @@
 #include "core/data_file.h"
 #include "testing/child_process_posix.h"
 #include "testing/sector_cases.h"
+#include "testing/slow_cases.h"
 #include "testing/temp_folder.h"
 
 namespace zrecfix {
@@ -93,7 +94,8 @@ TEST(ProcessDataFileOnLoopDevices, EveryKeptRepairIsCountedAt512And4096ByteSecto
     LoopMount mount(sector);
     if (!mount.mounted()) GTEST_SKIP() << mount.why();
     int counted = 0, cases = 0;
-    for (const testing::SectorCase& c : testing::SectorCases()) {
+    for (const testing::SectorCase& c :
+         testing::SlowCases(testing::SectorCases(), testing::ReachesAPathOfItsOwn)) {
       SCOPED_TRACE(testing::NameOf(c));
       const std::string path = mount.PathTo("s.zrec");
       {

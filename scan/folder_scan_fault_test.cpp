@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <utility>
 
 #include "core/data_file.h"
 #include "core/record.h"
@@ -24,7 +25,13 @@ using testing::Kind;
 struct FixtureFile {
   std::string name;
   std::vector<Kind> kinds;
+  Bytes before, after;  // as laid and as a correct pass leaves it, built once for every run
 };
+
+FixtureFile Laid(std::string name, std::vector<Kind> kinds) {
+  Bytes before = testing::MakeFile(kinds), after = testing::RepairedFile(kinds);
+  return {std::move(name), std::move(kinds), std::move(before), std::move(after)};
+}
 
 std::vector<FixtureFile> Fixture() {
   constexpr std::size_t B = kPassBlockRecords;
@@ -32,9 +39,10 @@ std::vector<FixtureFile> Fixture() {
   for (std::size_t i : {std::size_t{3}, B - 2, B - 1, B, B + 1, B + 3})
     two_blocks[i] = Kind::Damaged;
   // In byte order, which is the listing order on POSIX; Windows' order is read from the listing.
-  return {{"00001-010120-120000.zrec", {Kind::Good, Kind::Damaged, Kind::Unmatched, Kind::Damaged}},
-          {"00002-010120-120000.zrec", two_blocks},
-          {"00003-010120-120000.zrec", {Kind::Good, Kind::Good}}};
+  return {
+      Laid("00001-010120-120000.zrec", {Kind::Good, Kind::Damaged, Kind::Unmatched, Kind::Damaged}),
+      Laid("00002-010120-120000.zrec", two_blocks),
+      Laid("00003-010120-120000.zrec", {Kind::Good, Kind::Good})};
 }
 
 std::size_t DamagedIn(const FixtureFile& file) {
@@ -82,7 +90,7 @@ std::string OutcomeAfter(const std::vector<testing::LoggedCall>& log, std::size_
 // Every byte as it was, but that a damaged record's check byte may hold its repaired value, and
 // must when `all_repaired`.
 void ExpectOnlyRepairs(const FixtureFile& file, const Bytes& on_disk, bool all_repaired) {
-  const Bytes before = testing::MakeFile(file.kinds), after = testing::RepairedFile(file.kinds);
+  const Bytes &before = file.before, &after = file.after;
   ASSERT_EQ(on_disk.size(), before.size()) << file.name;
   for (std::size_t i = 0; i < on_disk.size(); ++i) {
     if (on_disk[i] == before[i] && !(all_repaired && before[i] != after[i])) continue;
@@ -102,7 +110,7 @@ void SweepFolder(bool later_calls_fail, SweepTotals& totals) {
   for (int n = 1;; ++n) {
     SCOPED_TRACE("failing call " + std::to_string(n) + (later_calls_fail ? " and later" : ""));
     testing::TempFolder folder;
-    for (const FixtureFile& file : files) folder.Write(file.name, testing::MakeFile(file.kinds));
+    for (const FixtureFile& file : files) folder.Write(file.name, file.before);
     folder.Write("00000-010120-120000.zrec", testing::MakeFile({Kind::Damaged}));  // no data file
 
     testing::Faults faults;
@@ -174,7 +182,7 @@ void SweepFolder(bool later_calls_fail, SweepTotals& totals) {
     for (const std::string& line : check.lines())
       EXPECT_EQ(line.substr(line.size() - 2), "ok") << line;
     for (const FixtureFile& file : files) {
-      EXPECT_EQ(testing::ReadAll(folder.PathTo(file.name)), testing::RepairedFile(file.kinds));
+      EXPECT_EQ(testing::ReadAll(folder.PathTo(file.name)), file.after);
     }
     if (!failed || ::testing::Test::HasFailure()) return;  // a run with no fault is the last
   }

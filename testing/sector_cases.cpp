@@ -5,8 +5,13 @@
 
 namespace zrecfix::testing {
 
+namespace {
+
+constexpr std::uint64_t kMiB = 1 << 20;
+
+}  // namespace
+
 std::vector<SectorCase> SectorCases() {
-  constexpr std::uint64_t kMiB = 1 << 20;
   const std::uint64_t sizes[] = {16,        32,
                                  48,        500,
                                  511,       512,
@@ -32,6 +37,14 @@ std::vector<SectorCase> SectorCases() {
     cases.push_back({bytes, records - 1, "last"});
   }
   return cases;
+}
+
+bool ReachesAPathOfItsOwn(const SectorCase& c) {
+  for (std::uint64_t bytes :
+       {std::uint64_t{16}, std::uint64_t{513}, std::uint64_t{4097}, kMiB + 40, 2 * kMiB + 1000}) {
+    if (c.bytes == bytes) return true;
+  }
+  return false;
 }
 
 Bytes SectorCaseFile(const SectorCase& c, bool repaired) {

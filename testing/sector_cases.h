@@ -21,6 +21,11 @@ struct SectorCase {
 // Every size with each of the three places of its repair.
 std::vector<SectorCase> SectorCases();
 
+// Whether `c` reaches a path of the read-back that no smaller case reaches: one record, a file
+// past a sector of 512 and of 4096 bytes, and past one and two blocks of the pass. These are the
+// cases the sanitizer builds run (testing::SlowCases); the others differ only in size.
+bool ReachesAPathOfItsOwn(const SectorCase& c);
+
 // The file of `c` as written, or as a correct pass leaves it.
 Bytes SectorCaseFile(const SectorCase& c, bool repaired);
 

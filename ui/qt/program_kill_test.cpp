@@ -16,6 +16,7 @@
 
 #include "core/data_file.h"
 #include "testing/child_process_posix.h"
+#include "testing/slow_cases.h"
 #include "ui/qt/testing/cut_off_pass_test_support.h"
 
 namespace zrecfix {
@@ -67,15 +68,17 @@ class RunningRepair {
 struct KillMoment {
   const char* name;
   std::size_t damaged_record;  // killed as soon as the n-th damaged record (from 0) is repaired
+  bool own_path;               // the other moments take the same paths of the program
 };
 
 TEST(ProgramKilledDuringRepair, LeavesOnlyAPrefixOfRepairsAndAFullPassFinishesTheJob) {
   const std::size_t damaged = kRecords / 3;
-  const KillMoment moments[] = {
-      {"at the first repair", 0},
-      {"a third of the way", damaged / 3},
-      {"two thirds of the way", 2 * damaged / 3},
+  const KillMoment table[] = {
+      {"at the first repair", 0, false},
+      {"a third of the way", damaged / 3, true},
+      {"two thirds of the way", 2 * damaged / 3, false},
   };
+  const auto moments = testing::SlowCases(table, [](const KillMoment& m) { return m.own_path; });
   testing::VirtualDisplay display;
   ASSERT_FALSE(display.name().empty());
   bool cut_short = false;

@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "testing/records.h"
+#include "testing/slow_cases.h"
 #include "testing/temp_folder.h"
 
 namespace zrecfix::cut_off {
 
 // 64 MiB: long enough that a kill lands part-way through the pass, short enough for a small
-// machine. Every third record is damaged.
-constexpr std::size_t kRecords = std::size_t{4} << 20;
+// machine. Every third record is damaged. Under the sanitizers, whose program is many times
+// slower, 8 MiB: still eight blocks of the pass and two rounds of its read-back.
+inline const std::size_t kRecords =
+    testing::SlowCaseSize(std::size_t{4} << 20, std::size_t{1} << 19);
 // Nothing here is timed; a pass that never starts or never gets there fails instead of hanging.
 constexpr auto kPatience = std::chrono::minutes(2);
 
