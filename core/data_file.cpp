@@ -29,14 +29,14 @@ class FilePass {
   // error: its repairs are flushed and read back. A repair the device has not confirmed, or does
   // not give back (worn flash can acknowledge every write and flush and keep nothing), is no
   // repair, and a stop must not hide that: either ends the pass with ErrWrite; a read error keeps
-  // its own code. Then the system is told to forget what it caches of the written range, so that
+  // its own code. Then the system is told to forget what it caches of the whole file, so that
   // the next command reads what the device holds, not what the cache remembers of the writes.
   FileResult Run() {
     const FileResult result = ReadAndRepair();
     if (!wrote_) return result;
     const bool flushed = file_.Flush();
     if (flushed && result != ErrWrite && ReadBack()) return result;
-    file_.ForgetCached(written_from_, written_to_ - written_from_);
+    file_.ForgetCached();
     return result == ErrRead ? ErrRead : ErrWrite;
   }
 

@@ -40,7 +40,7 @@ inline constexpr std::size_t kPassBlockRecords = 65536;
 // it asks for a stop (FileProgress). A stopped pass and one ended by a read error flush and read
 // back what they wrote too: a failed flush or read-back ends a stopped pass with ErrWrite, and a
 // read error keeps its code. Whenever the pass ends with ErrWrite, or a read-back after a read
-// error fails, the system is told to forget what it caches of the written range, so that the next
+// error fails, the system is told to forget what it caches of the whole file, so that the next
 // reader gets the device's bytes.
 FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
                            bool check_only, FileProgress* progress = nullptr);

@@ -1,13 +1,13 @@
 // The file pass against what only POSIX systems offer: FIFOs, symbolic links, sparse files,
 // advisory locks and users without rights.
 #include <fcntl.h>
-#include <sys/inotify.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -163,6 +163,61 @@ TEST(ProcessDataFilePosix, ATruncateByAnotherProcessDuringARepairIsNotUndone) {
   const Bytes rest = MakeFile(kinds);
   expected.insert(expected.end(), rest.begin() + 16, rest.begin() + kCut);
   EXPECT_EQ(ReadAll(path), expected);
+}
+
+// How many pages of `path` the kernel's cache holds now (mincore over a mapping of the file).
+std::size_t CachedPages(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info;
+  if (fd < 0 || ::fstat(fd, &info) != 0 || info.st_size == 0) return 0;
+  const auto bytes = static_cast<std::size_t>(info.st_size);
+  void* map = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, fd, 0);
+  ::close(fd);
+  if (map == MAP_FAILED) return 0;
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> resident((bytes + page - 1) / page);
+  std::size_t cached = 0;
+  if (::mincore(map, bytes, resident.data()) == 0) {
+    for (unsigned char in : resident) cached += in & 1;
+  }
+  ::munmap(map, bytes);
+  return cached;
+}
+
+// A device that acknowledges every write and keeps nothing, with pages far larger than the
+// repairs: after the write error nothing of the file may stay in the cache, or the next check
+// reads the repairs the cache remembers (a drop of the written bytes' range alone drops no page
+// it does not cover whole).
+TEST(ProcessDataFilePosix, AfterAWriteErrorTheCacheHoldsNothingOfTheFile) {
+  constexpr std::size_t kRecords = 64 * 1024 / 16;
+  std::vector<Kind> every(kRecords, Kind::Damaged), first(kRecords, Kind::Good);
+  first[0] = Kind::Damaged;
+  std::vector<Kind> middle = first, last(kRecords, Kind::Good);
+  middle[0] = Kind::Good;
+  middle[300] = Kind::Damaged;
+  last.back() = Kind::Damaged;
+  TempFolder folder;
+  {
+    const std::string probe = folder.Write("probe", MakeFile(first));
+    const int fd = ::open(probe.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ::fsync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+    if (CachedPages(probe) != 0) GTEST_SKIP() << "this file system keeps its pages in memory";
+  }
+  testing::Faults dropping;
+  dropping.drop_writes = true;
+  for (const auto* kinds : {&first, &middle, &every, &last}) {
+    const std::string path = folder.Write("f.zrec", MakeFile(*kinds));
+    testing::FaultyFileSystem file_system(dropping);
+    EXPECT_EQ(ProcessDataFile(file_system, path, false), ErrWrite);
+    EXPECT_EQ(CachedPages(path), 0u) << "damage at "
+                                     << (kinds == &first    ? "record 0"
+                                         : kinds == &middle ? "record 300"
+                                         : kinds == &every  ? "every record"
+                                                            : "the last record");
+  }
 }
 
 }  // namespace

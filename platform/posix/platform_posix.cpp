@@ -81,12 +81,10 @@ class PosixFile final : public File {
 
   bool Identify(FileIdentity& identity) override { return IdentifyFd(fd_, identity); }
 
-  // Drops only clean pages, which after a successful fsync all of them are; after a failed one
-  // the pages the device refused may stay, and there is nothing better to be had.
-  void ForgetCached(std::uint64_t offset, std::uint64_t count) override {
-    ::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(count),
-                    POSIX_FADV_DONTNEED);
-  }
+  // Offset and length 0 mean the whole file. Drops only clean pages, which after a successful
+  // fsync all of them are; after a failed one the pages the device refused may stay, and there
+  // is nothing better to be had.
+  void ForgetCached() override { ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED); }
 
   bool Close() override {
     if (fd_ < 0) return true;
