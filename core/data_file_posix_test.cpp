@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "core/data_file.h"
+#include "platform/posix/direct_read_seam.h"
 #include "testing/faulty_file_system.h"
 #include "testing/records.h"
 #include "testing/temp_folder.h"
@@ -218,6 +219,35 @@ TEST(ProcessDataFilePosix, AfterAWriteErrorTheCacheHoldsNothingOfTheFile) {
                                          : kinds == &every  ? "every record"
                                                             : "the last record");
   }
+}
+
+// The read-back falls back from a direct read the file system refuses (EINVAL) to a cached one,
+// and opens the path again for it: when another file has been renamed over the path in that
+// moment, holding the very bytes the pass wrote, the device's failure must still show.
+std::string renamed_from, renamed_to;
+bool refused = false;
+ssize_t RefuseOnceAfterARename(int fd, void* buffer, std::size_t count, off_t offset) {
+  if (refused) return ::pread(fd, buffer, count, offset);
+  refused = true;
+  if (::rename(renamed_from.c_str(), renamed_to.c_str()) != 0) return -1;
+  errno = EINVAL;
+  return -1;
+}
+
+TEST(ProcessDataFilePosix, TheReadBacksFallBackReachesTheFileThePassWroteOrFails) {
+  TempFolder folder;
+  const std::vector<Kind> kinds = {Kind::Damaged, Kind::Good, Kind::Damaged};
+  renamed_to = folder.Write("f.zrec", MakeFile(kinds));
+  renamed_from = folder.Write("other", RepairedFile(kinds));
+  refused = false;
+  testing::Faults dropping;
+  dropping.drop_writes = true;
+  testing::FaultyFileSystem file_system(dropping);
+  platform::direct_pread = &RefuseOnceAfterARename;
+  const FileResult result = ProcessDataFile(file_system, renamed_to, false);
+  platform::direct_pread = &::pread;
+  if (!refused) GTEST_SKIP() << "this file system is not read past its cache";
+  EXPECT_EQ(result, ErrWrite);
 }
 
 }  // namespace

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/direct_read_seam.h"
 #include "platform/wildcard.h"
 
 namespace zrecfix::platform {
+
+PreadCall direct_pread = &::pread;
+
 namespace {
 
 // Reads up to `count` bytes at `offset` of `fd`; `done` counts what came, fewer only at the end
@@ -144,7 +148,7 @@ bool ReadDirectAt(int fd, std::size_t alignment, std::uint64_t offset, std::uint
                   std::size_t count, std::size_t& done) {
   done = 0;
   while (done < count) {
-    ssize_t got = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+    ssize_t got = direct_pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     done += static_cast<std::size_t>(got);
@@ -168,6 +172,7 @@ class PosixUncachedReader final : public UncachedReader {
   bool Open() {
     fd_ = OpenForReadBack(path_, O_DIRECT);
     if (fd_ >= 0) {
+      if (!IdentifyFd(fd_, identity_)) return false;
       const std::size_t alignment = DirectAlignment(fd_);
       if (alignment != 0) {
         alignment_ = alignment;
@@ -177,7 +182,8 @@ class PosixUncachedReader final : public UncachedReader {
       fd_ = -1;
       return OpenCached();
     }
-    return errno == EINVAL && OpenCached();
+    if (errno != EINVAL || !OpenCached()) return false;
+    return IdentifyFd(fd_, identity_);
   }
 
   std::size_t Alignment() const override { return alignment_; }
@@ -194,13 +200,26 @@ class PosixUncachedReader final : public UncachedReader {
     return OpenCached() && ReadFdAt(fd_, offset, buffer, count, done);
   }
 
-  bool Identify(FileIdentity& identity) override { return IdentifyFd(fd_, identity); }
+  // The file of the first open; every later one reaches the same file or fails (OpenCached).
+  bool Identify(FileIdentity& identity) override {
+    identity = identity_;
+    return fd_ >= 0;
+  }
 
  private:
+  // A fall-back opens the path again, and the path may lead to another file by now (one renamed
+  // over it): a descriptor that does not reach the file of the first open is refused, so the
+  // caller's identity test, made on the first, holds for every byte read.
   bool OpenCached() {
     direct_ = false;
     fd_ = OpenForReadBack(path_, 0);
     if (fd_ < 0) return false;
+    FileIdentity reopened;
+    if (identity_ != FileIdentity{} && (!IdentifyFd(fd_, reopened) || reopened != identity_)) {
+      ::close(fd_);
+      fd_ = -1;
+      return false;
+    }
     // The whole file: its length is all that is known here, and pages of it that were not
     // written are clean too.
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
@@ -209,6 +228,7 @@ class PosixUncachedReader final : public UncachedReader {
 
   std::string path_;
   int fd_ = -1;
+  FileIdentity identity_;  // of the first open; none (all zero) before it
   bool direct_ = true;
   std::size_t alignment_ = kSafeDirectAlignment;
 };
