@@ -6,6 +6,7 @@
 #include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,26 @@ class OpenWatch {
   int fd_;
   int watch_;
 };
+
+// An entry that is no regular file is refused before anything opens it for reading or writing:
+// the kernel sees no open of a FIFO or of a device node (made where the test may make one).
+TEST(ProcessDataFilePosix, AnEntryThatIsNoRegularFileIsNeverOpened) {
+  TempFolder folder;
+  const std::string fifo = folder.PathTo("00001-010120-120000.zrec");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::vector<std::string> entries = {fifo};
+  const std::string device = folder.PathTo("00002-010120-120000.zrec");
+  if (::mknod(device.c_str(), S_IFCHR | 0644, ::makedev(1, 3)) == 0) entries.push_back(device);
+  for (const std::string& entry : entries) {
+    SCOPED_TRACE(entry);
+    OpenWatch watch(entry);
+    ASSERT_TRUE(watch.Ready());
+    for (bool check_only : {false, true}) {
+      EXPECT_EQ(ProcessDataFile(entry, check_only), ErrNoAccess);
+      EXPECT_FALSE(watch.Seen()) << (check_only ? "check" : "correct");
+    }
+  }
+}
 
 TEST(ProcessDataFilePosix, ASymbolicLinkIsNoAccessAndWhatItPointsToIsNeverOpened) {
   TempFolder folder;

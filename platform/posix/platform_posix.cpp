@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -264,17 +265,55 @@ bool LockAgainstWriters(int fd, FileAccess access) {
   return true;
 }
 
+// Opens `path` with `flags` only when the entry there is a regular file, never a link, and
+// returns the descriptor or -1. Linux: the entry is first taken with O_PATH, which opens
+// nothing for reading or writing (no device's open routine runs, a FIFO does not count an
+// opener), its type is tested on that descriptor, and the file is then opened through it
+// (/proc/self/fd), so the entry tested is the one opened. Where /proc is not mounted, or on
+// other systems, the entry is tested with fstatat (not following a link) and opened by path;
+// a descriptor that reaches another file than the one tested is refused. The caller still tests
+// the type of what it opened.
+int OpenRegularEntry(const std::string& path, int flags) {
+  struct stat tested;
+#ifdef O_PATH
+  const int entry = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (entry < 0) return -1;
+  if (::fstat(entry, &tested) != 0 || !S_ISREG(tested.st_mode)) {
+    ::close(entry);
+    return -1;
+  }
+  int fd = ::open(("/proc/self/fd/" + std::to_string(entry)).c_str(), flags);
+  const bool no_proc = fd < 0 && errno == ENOENT;
+  ::close(entry);
+  if (!no_proc) return fd;
+#else
+  if (::fstatat(AT_FDCWD, path.c_str(), &tested, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(tested.st_mode)) {
+    return -1;
+  }
+#endif
+  int fd_by_path = ::open(path.c_str(), flags | O_NOFOLLOW);
+  struct stat opened;
+  if (fd_by_path >= 0 && (::fstat(fd_by_path, &opened) != 0 || opened.st_dev != tested.st_dev ||
+                          opened.st_ino != tested.st_ino)) {
+    ::close(fd_by_path);
+    return -1;
+  }
+  return fd_by_path;
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
   std::unique_ptr<File> OpenFile(const std::string& path, FileAccess access) override {
-    // O_NONBLOCK: a FIFO or a device named like a data file must not hang the open; such
-    // entries are refused right after by the regular-file test. O_NOFOLLOW: a data file is the
-    // folder's entry itself; a link there could lead a repair to any file of the user's, so it is
-    // refused (ELOOP) in both modes and what it points to is never opened. Links in the folders
-    // above the entry are still followed.
-    int flags = (access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY |
-                O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(path.c_str(), flags);
+    // A FIFO, a device or a socket named like a data file is refused before anything opens it
+    // for reading or writing (OpenRegularEntry). O_NONBLOCK all the same: an entry replaced by a
+    // FIFO after that test must not hang the open; the regular-file test after the open refuses
+    // it. O_NOFOLLOW: a data file is the folder's entry itself; a link there could lead a repair
+    // to any file of the user's, so it is refused in both modes and what it points to is never
+    // opened. Links in the folders above the entry are still followed.
+    int flags =
+        (access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = OpenRegularEntry(path, flags);
     if (fd < 0) return nullptr;
     auto file = std::make_unique<PosixFile>(fd);
     struct stat info;
