@@ -65,7 +65,7 @@ bool RepairReadback::Verify(platform::UncachedReader& reader,
   const std::size_t piece =
       static_cast<std::size_t>(RoundUp(kPassBlockRecords * kRecordSize, alignment));
   AlignedBuffer buffer(piece, static_cast<std::size_t>(alignment));
-  Sha256 read;
+  BackgroundSha256 read;
   std::uint64_t read_back_records = 0;
   const std::uint64_t pages = pages_.size() * 64;
   for (std::uint64_t page = 0; page < pages;) {
@@ -91,8 +91,7 @@ bool RepairReadback::Verify(platform::UncachedReader& reader,
       read_back(read_back_records);
     }
   }
-  Sha256 written = written_;  // this object stays as it is
-  return read.Finish() == written.Finish();
+  return read.Finish() == written_.Finish();
 }
 
 }  // namespace zrecfix

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/sha256.h"
+#include "core/background_sha256.h"
 #include "platform/platform.h"
 
 namespace zrecfix {
@@ -37,7 +37,8 @@ class RepairReadback {
   // compares the digest of their bytes with the one of what was written. Tells `read_back` after
   // each piece how many of the noted records have been read back so far (growing). True when
   // nothing was noted, or when the digests agree; false when they differ or a read fails or
-  // comes back short.
+  // comes back short. Called once. Both digests are taken on a helper thread (BackgroundSha256),
+  // the pass's while it reads on, the read-back's while it reads the next piece.
   bool Verify(platform::UncachedReader& reader,
               const std::function<void(std::uint64_t)>& read_back);
 
@@ -49,7 +50,7 @@ class RepairReadback {
   std::vector<std::uint64_t> pages_;                 // bit p: page p was written
   std::uint64_t pending_from_ = 0, pending_to_ = 0;  // pages noted and not yet taken: [from, to)
   std::uint64_t taken_to_ = 0;  // the file offset where the last page taken ends
-  Sha256 written_;
+  BackgroundSha256 written_;
   std::uint64_t noted_records_ = 0;
 };
 

@@ -24,6 +24,8 @@ __attribute__((target("sha,sse4.1,ssse3"))) void CompressWithInstructions(std::u
   for (; blocks > 0; --blocks, data += 64) {
     const __m128i abef_before = abef, cdgh_before = cdgh;
     __m128i w[4];
+    // Unrolled whole, so the four message registers stay registers.
+#pragma GCC unroll 16
     for (int i = 0; i < 16; ++i) {
       __m128i words;
       if (i < 4) {
