@@ -65,7 +65,7 @@ bool RepairReadback::Verify(platform::UncachedReader& reader,
   const std::size_t piece =
       static_cast<std::size_t>(RoundUp(kPassBlockRecords * kRecordSize, alignment));
   AlignedBuffer buffer(piece, static_cast<std::size_t>(alignment));
-  BackgroundSha256 read;
+  ChunkedSha256 read;
   std::uint64_t read_back_records = 0;
   const std::uint64_t pages = pages_.size() * 64;
   for (std::uint64_t page = 0; page < pages;) {

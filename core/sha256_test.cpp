@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/background_sha256.h"
+#include "core/chunked_sha256.h"
 
 namespace zrecfix {
 namespace {
@@ -76,31 +76,34 @@ TEST(Sha256, TheDefaultGivesTheSameAsEachCompression) {
   }
 }
 
-// On the helper thread or without it (a message shorter than a buffer), in pieces that end
-// anywhere: the digest Sha256 gives, and the published one for the million 'a's.
-TEST(BackgroundSha256, GivesTheDigestOfTheSameBytes) {
+// On helper threads or without them (a message shorter than a piece), in pieces that end
+// anywhere: the digest Sha256 gives for each MiB of the same bytes.
+TEST(ChunkedSha256, GivesTheDigestOfEachPieceOfTheSameBytes) {
   std::string long_message;
-  for (std::size_t i = 0; i < 3 * BackgroundSha256::kBufferBytes + 12345; ++i) {
+  for (std::size_t i = 0; i < 9 * ChunkedSha256::kChunkBytes + 12345; ++i) {
     long_message += static_cast<char>(i * 131 % 251);
   }
-  for (const std::string& message : {std::string(1000000, 'a'), long_message, std::string("abc")}) {
-    Sha256 plain;
-    plain.Update(reinterpret_cast<const std::uint8_t*>(message.data()), message.size());
-    const std::string expected = Hex(plain.Finish());
+  for (const std::string& message :
+       {std::string("abc"), std::string(ChunkedSha256::kChunkBytes, 'a'), long_message}) {
+    std::vector<std::string> expected;
+    for (std::size_t at = 0; at < message.size(); at += ChunkedSha256::kChunkBytes) {
+      const std::size_t count = std::min(ChunkedSha256::kChunkBytes, message.size() - at);
+      Sha256 plain;
+      plain.Update(reinterpret_cast<const std::uint8_t*>(message.data() + at), count);
+      expected.push_back(Hex(plain.Finish()));
+    }
     for (std::size_t piece : {std::size_t{4096}, std::size_t{777777}, message.size()}) {
-      BackgroundSha256 background;
+      ChunkedSha256 chunked;
       for (std::size_t at = 0; at < message.size(); at += piece) {
-        background.Update(reinterpret_cast<const std::uint8_t*>(message.data() + at),
-                          std::min(piece, message.size() - at));
+        chunked.Update(reinterpret_cast<const std::uint8_t*>(message.data() + at),
+                       std::min(piece, message.size() - at));
       }
-      EXPECT_EQ(Hex(background.Finish()), expected) << message.size() << " in " << piece;
+      std::vector<std::string> got;
+      for (const Sha256Digest& digest : chunked.Finish()) got.push_back(Hex(digest));
+      EXPECT_EQ(got, expected) << message.size() << " in " << piece;
     }
   }
-  BackgroundSha256 million;
-  const std::string a(1000000, 'a');
-  million.Update(reinterpret_cast<const std::uint8_t*>(a.data()), a.size());
-  EXPECT_EQ(Hex(million.Finish()),
-            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  EXPECT_TRUE(ChunkedSha256().Finish().empty());
 }
 
 }  // namespace
