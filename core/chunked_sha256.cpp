@@ -11,9 +11,9 @@ std::size_t HelperCount() {
   return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 1, 4);
 }
 
-Sha256Digest DigestOf(const std::vector<std::uint8_t>& bytes) {
+Sha256Digest DigestOf(const std::uint8_t* bytes, std::size_t count) {
   Sha256 sha;
-  sha.Update(bytes.data(), bytes.size());
+  sha.Update(bytes, count);
   return sha.Finish();
 }
 
@@ -25,15 +25,16 @@ void ChunkedSha256::Update(const std::uint8_t* data, std::size_t count) {
   while (count > 0) {
     if (buffers_.empty()) {
       buffers_.resize(1);
-      buffers_[0].bytes.reserve(kChunkBytes);
+      buffers_[0].bytes.resize(kChunkBytes);
       buffers_[0].state = State::Filling;
     }
-    std::vector<std::uint8_t>& bytes = buffers_[filling_].bytes;
-    const std::size_t take = std::min(count, kChunkBytes - bytes.size());
-    bytes.insert(bytes.end(), data, data + take);
+    Buffer& buffer = buffers_[filling_];
+    const std::size_t take = std::min(count, kChunkBytes - buffer.size);
+    std::copy(data, data + take, buffer.bytes.begin() + static_cast<std::ptrdiff_t>(buffer.size));
+    buffer.size += take;
     data += take;
     count -= take;
-    if (bytes.size() == kChunkBytes) HandOver();
+    if (buffer.size == kChunkBytes) HandOver();
   }
 }
 
@@ -43,7 +44,7 @@ void ChunkedSha256::HandOver() {
     // One buffer for each helper to hash and one to fill meanwhile.
     std::lock_guard lock(mutex_);
     buffers_.resize(count + 1);
-    for (Buffer& buffer : buffers_) buffer.bytes.reserve(kChunkBytes);
+    for (Buffer& buffer : buffers_) buffer.bytes.resize(kChunkBytes);
     for (std::size_t i = 0; i < count; ++i) helpers_.emplace_back([this] { Help(); });
   }
   std::unique_lock lock(mutex_);
@@ -57,7 +58,7 @@ void ChunkedSha256::HandOver() {
       if (buffers_[i].state != State::Free) continue;
       filling_ = i;
       buffers_[i].state = State::Filling;
-      buffers_[i].bytes.clear();
+      buffers_[i].size = 0;
       return;
     }
     changed_.wait(lock);
@@ -81,7 +82,7 @@ void ChunkedSha256::Help() {
     }
     queued->state = State::Hashing;
     lock.unlock();
-    const Sha256Digest digest = DigestOf(queued->bytes);
+    const Sha256Digest digest = DigestOf(queued->bytes.data(), queued->size);
     lock.lock();
     digests_[queued->piece] = digest;
     queued->state = State::Free;
@@ -101,8 +102,8 @@ void ChunkedSha256::Stop() {
 
 std::vector<Sha256Digest> ChunkedSha256::Finish() {
   Stop();
-  if (!buffers_.empty() && !buffers_[filling_].bytes.empty()) {
-    digests_.push_back(DigestOf(buffers_[filling_].bytes));
+  if (!buffers_.empty() && buffers_[filling_].size > 0) {
+    digests_.push_back(DigestOf(buffers_[filling_].bytes.data(), buffers_[filling_].size));
   }
   buffers_.clear();
   buffers_.shrink_to_fit();

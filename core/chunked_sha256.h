@@ -17,8 +17,9 @@ namespace zrecfix {
 // Two messages are equal when their lists of piece digests are. Bytes are copied into one of a
 // few buffers of kChunkBytes; a full one is hashed by a helper while the next fills. The helpers
 // are started only once a buffer is full, so a message shorter than a piece costs no thread.
-// Memory: the buffers, whatever the message's length, and 32 bytes per piece. Not to be shared
-// between threads.
+// Memory: the buffers, whatever the message's length (all of them touched when they are made, so
+// the memory does not depend on how the helpers keep up), and 32 bytes per piece. Not to be
+// shared between threads.
 class ChunkedSha256 {
  public:
   static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
@@ -39,7 +40,8 @@ class ChunkedSha256 {
  private:
   enum class State { Free, Filling, Queued, Hashing };
   struct Buffer {
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes;  // kChunkBytes, touched when made
+    std::size_t size = 0;             // of them filled
     State state = State::Free;
     std::size_t piece = 0;
   };

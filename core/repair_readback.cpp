@@ -60,6 +60,8 @@ void RepairReadback::Settle(std::uint64_t first, const std::uint8_t* records, st
 bool RepairReadback::Verify(platform::UncachedReader& reader,
                             const std::function<void(std::uint64_t)>& read_back) {
   if (noted_records_ == 0) return true;
+  // Taken first, so that its buffers are given back before the read-back's are made.
+  const std::vector<Sha256Digest> written = written_.Finish();
   const std::uint64_t alignment = reader.Alignment();
   // At most the pass's own block at a time, so the read-back holds no more than the pass does.
   const std::size_t piece =
@@ -91,7 +93,7 @@ bool RepairReadback::Verify(platform::UncachedReader& reader,
       read_back(read_back_records);
     }
   }
-  return read.Finish() == written_.Finish();
+  return read.Finish() == written;
 }
 
 }  // namespace zrecfix
