@@ -5,6 +5,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 
+#include <cpuid.h>
 #include <immintrin.h>
 
 namespace zrecfix::detail {
@@ -57,8 +58,16 @@ __attribute__((target("sha,sse4.1,ssse3"))) void CompressWithInstructions(std::u
 
 }  // namespace
 
+// Asked of CPUID itself: not every compiler's __builtin_cpu_supports knows the SHA extensions.
+static bool HasShaInstructions() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || (ecx & bit_SSE4_1) == 0) return false;
+  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+  return (ebx & (1u << 29)) != 0;  // leaf 7, EBX bit 29: the SHA extensions
+}
+
 Sha256::Compress Sha256InstructionCompress() {
-  static const bool available = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+  static const bool available = HasShaInstructions();
   return available ? CompressWithInstructions : nullptr;
 }
 
