@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -25,9 +26,15 @@ void AppendRecord(std::vector<std::uint8_t>& records, std::mt19937& random, Kind
     expected = ExpectedCheckByte(record);
   } while (kind == Kind::Damaged && (expected & kDamagedMask) == expected);
   switch (kind) {
-    case Kind::Good: record[kCheckByteIndex] = expected; break;
-    case Kind::Damaged: record[kCheckByteIndex] = expected & kDamagedMask; break;
-    case Kind::Unmatched: record[kCheckByteIndex] = static_cast<std::uint8_t>(~expected); break;
+    case Kind::Good:
+      record[kCheckByteIndex] = expected;
+      break;
+    case Kind::Damaged:
+      record[kCheckByteIndex] = expected & kDamagedMask;
+      break;
+    case Kind::Unmatched:
+      record[kCheckByteIndex] = static_cast<std::uint8_t>(~expected);
+      break;
   }
   records.insert(records.end(), record, record + kRecordSize);
 }
@@ -46,7 +53,10 @@ std::vector<std::uint8_t> MixedRecords(std::size_t count, std::uint32_t seed) {
   records.reserve(count * kRecordSize);
   for (std::size_t i = 0; i < count; ++i) {
     const auto roll = random() % 100;
-    AppendRecord(records, random, roll < 90 ? Kind::Good : roll < 95 ? Kind::Damaged : Kind::Unmatched);
+    AppendRecord(records, random,
+                 roll < 90   ? Kind::Good
+                 : roll < 95 ? Kind::Damaged
+                             : Kind::Unmatched);
   }
   return records;
 }
@@ -55,8 +65,42 @@ std::vector<std::uint8_t> HalfDamagedRecords(std::size_t count, std::uint32_t se
   std::mt19937 random(seed);
   std::vector<std::uint8_t> records;
   records.reserve(count * kRecordSize);
-  for (std::size_t i = 0; i < count; ++i) AppendRecord(records, random, i % 2 == 0 ? Kind::Damaged : Kind::Good);
+  for (std::size_t i = 0; i < count; ++i)
+    AppendRecord(records, random, i % 2 == 0 ? Kind::Damaged : Kind::Good);
   return records;
+}
+
+std::uint64_t WriteDensityFile(const std::filesystem::path& path, std::uint64_t records,
+                               bool (*damaged)(std::uint64_t i, std::uint64_t records)) {
+  // 1 Mi damaged records and their good forms, taken in turn as the file goes on.
+  constexpr std::size_t kPattern = 1 << 20;
+  std::mt19937 random(7);
+  std::vector<std::uint8_t> bad;
+  bad.reserve(kPattern * kRecordSize);
+  for (std::size_t i = 0; i < kPattern; ++i) AppendRecord(bad, random, Kind::Damaged);
+  std::vector<std::uint8_t> good = bad;
+  for (std::size_t i = 0; i < kPattern; ++i) {
+    good[i * kRecordSize + kCheckByteIndex] = ExpectedCheckByte(&good[i * kRecordSize]);
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::vector<std::uint8_t> chunk(kPattern * kRecordSize);
+  std::uint64_t count = 0;
+  for (std::uint64_t first = 0; first < records; first += kPattern) {
+    const std::size_t n =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kPattern, records - first));
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool is_damaged = damaged(first + i, records);
+      count += is_damaged ? 1 : 0;
+      const std::uint8_t* from = (is_damaged ? bad : good).data() + i * kRecordSize;
+      std::copy(from, from + kRecordSize, chunk.data() + i * kRecordSize);
+    }
+    out.write(reinterpret_cast<const char*>(chunk.data()),
+              static_cast<std::streamsize>(n * kRecordSize));
+  }
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+  SyncFile(path);
+  return count;
 }
 
 void WriteRepeated(const std::filesystem::path& path, const std::vector<std::uint8_t>& pattern,

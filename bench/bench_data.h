@@ -15,6 +15,11 @@ std::vector<std::uint8_t> MixedRecords(std::size_t count, std::uint32_t seed);
 // `count` records, every other one damaged (the even ones), the rest good.
 std::vector<std::uint8_t> HalfDamagedRecords(std::size_t count, std::uint32_t seed);
 
+// Writes a file of `records` records, each good or, where `damaged(i, records)` says so, damaged
+// (always repairable), and pushes it to the disk. Returns how many are damaged.
+std::uint64_t WriteDensityFile(const std::filesystem::path& path, std::uint64_t records,
+                               bool (*damaged)(std::uint64_t i, std::uint64_t records));
+
 // Writes a file of `bytes` bytes made by repeating `pattern` (whose size divides 64 KiB), and
 // pushes it to the disk so later flushes see only what a pass writes.
 void WriteRepeated(const std::filesystem::path& path, const std::vector<std::uint8_t>& pattern,

@@ -18,6 +18,7 @@
 
 #include "bench/bench_data.h"
 #include "bench/bench_io.h"
+#include "bench/correct_densities.h"
 #include "bench/end_to_end.h"
 #include "bench/overlapped_check.h"
 #include "bench/timing.h"
@@ -364,10 +365,14 @@ int Run(const Options& options) {
     fs::remove(large);
     fs::remove(work.path / "Data");
   }
+  const auto peak_of_correct = [](const std::string& path) { return PeakKiBOfPass(path, false); };
   if (options.Wants('c')) {
     CorrectPass(work.path, 256, runs);
     CorrectPass(work.path, 1024, runs);
+    CorrectPassDensities(work.path, 256, runs, peak_of_correct);
+    CorrectPassDensities(work.path, 1024, runs, peak_of_correct);
   }
+  if (options.Wants('m')) CorrectPassMemory(work.path, peak_of_correct);
   if (options.Wants('d')) FolderScan(work.path, runs);
   return 0;
 }

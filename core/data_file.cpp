@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <vector>
 
 #include "core/block_classifier.h"
@@ -29,22 +30,23 @@ class FilePass {
   // error: its repairs are flushed and read back. A repair the device has not confirmed, or does
   // not give back (worn flash can acknowledge every write and flush and keep nothing), is no
   // repair, and a stop must not hide that: either ends the pass with ErrWrite; a read error keeps
-  // its own code. Then the system is told to forget what it caches of the written range, so that
+  // its own code. Then the system is told to forget what it caches of the whole file, so that
   // the next command reads what the device holds, not what the cache remembers of the writes.
+  // The flush and the read-back come once per file, however many repairs it took. A size other
+  // than the one the pass began with, after them, is a write error too (SizeUnchanged).
   FileResult Run() {
     const FileResult result = ReadAndRepair();
     if (!wrote_) return result;
     const bool flushed = file_.Flush();
-    if (flushed && result != ErrWrite && ReadBack()) return result;
-    file_.ForgetCached(written_from_, written_to_ - written_from_);
+    if (flushed && result != ErrWrite && ReadBack() && SizeUnchanged()) return result;
+    file_.ForgetCached();
     return result == ErrRead ? ErrRead : ErrWrite;
   }
 
  private:
   FileResult ReadAndRepair() {
-    std::uint64_t size = 0;
-    if (!file_.Size(size)) return ErrRead;
-    const std::uint64_t records = size / kRecordSize;
+    if (!file_.Size(size_)) return ErrRead;
+    const std::uint64_t records = size_ / kRecordSize;
     // Records are read a block at a time: one system call per 16-byte record would make a large
     // file take minutes instead of a moment, and large reads cost fewer calls than small ones.
     // A small file gets buffers of its own size, so a folder of them costs no more than before.
@@ -65,6 +67,7 @@ class FilePass {
         error = next.whole ? HandleRecords(next.first, next.data, next.count)
                            : ReadOneByOne(next.first, next.count, next.data);
       }
+      if (!check_only_) readback_.Settle(next.first, next.data, next.count);
       if (error < 0) return error;
       Tell(next.first + next.count, records);
       // A stop leaves the file as a kill between two blocks would, which the pass allows for;
@@ -82,11 +85,15 @@ class FilePass {
   FileResult ReadOneByOne(std::uint64_t first, std::size_t count, std::uint8_t* buffer) {
     for (std::size_t i = 0; i < count; ++i) {
       std::size_t done = 0;
-      if (!file_.ReadAt((first + i) * kRecordSize, buffer, kRecordSize, done) ||
+      // Each record in its own place in the buffer, so the written pages' bytes are there for
+      // the read-back's digest (Settle) as after a whole block.
+      std::uint8_t* record = buffer + i * kRecordSize;
+      if (!file_.ReadAt((first + i) * kRecordSize, record, kRecordSize, done) ||
           done != kRecordSize) {
+        if (!check_only_) readback_.Settle(first, buffer, i);
         return ErrRead;
       }
-      if (FileResult error = HandleRecords(first + i, buffer, 1); error < 0) return error;
+      if (FileResult error = HandleRecords(first + i, record, 1); error < 0) return error;
     }
     return 0;
   }
@@ -96,8 +103,10 @@ class FilePass {
   FileResult HandleRecords(std::uint64_t first, std::uint8_t* data, std::size_t count) {
     const std::size_t found = ClassifyBlock(data, count, expected_.data(), damaged_bits_.data());
     damaged_ += static_cast<FileResult>(found);
-    if (check_only_ || found == 0) return 0;
-    return WriteRepairs(first, data, count);
+    if (check_only_) return 0;
+    const FileResult error = found == 0 ? 0 : WriteRepairs(first, data, count);
+    NoteLastNonzeroByte(first, data, count);
+    return error;
   }
 
   bool IsDamaged(std::size_t i) const { return (damaged_bits_[i / 64] >> (i % 64)) & 1u; }
@@ -137,26 +146,22 @@ class FilePass {
     return 0;
   }
 
-  // Writes the span (WriteRecords) and notes it for the read-back. Before a span beyond what the
-  // read-back keeps, the spans so far are flushed and read back, so its memory stays small.
+  // Writes the span (WriteRecords) and notes its pages for the read-back.
   FileResult WriteSpan(std::uint64_t first, const std::uint8_t* data, std::size_t span_first,
                        std::size_t span_last) {
     // The spans before are whole, and are read back as at any stop (Run).
     if (progress_ && progress_->UrgentStopWanted()) return ErrStopped;
-    if (readback_.Full(span_last - span_first + 1) && (!file_.Flush() || !ReadBack())) {
-      return ErrWrite;
-    }
     const FileResult error = WriteRecords(first, data, span_first, span_last);
     if (error < 0) return error;
-    readback_.Note(first + span_first, span_last - span_first + 1, data + span_first * kRecordSize);
+    readback_.Note(first + span_first, span_last - span_first + 1);
     return 0;
   }
 
-  // Reads the spans noted since the last read-back from the device (after a flush), through a
-  // second handle that must reach the very file this pass wrote: a path can lead elsewhere by
-  // now. True when each read back as written; true at once when none was noted.
+  // Reads the written pages back from the device (after the flush), through a second handle that
+  // must reach the very file this pass wrote: a path can lead elsewhere by now. True when they
+  // read back as written; true at once when none was noted.
   bool ReadBack() {
-    if (readback_.noted_records() == read_back_) return true;
+    if (readback_.noted_records() == 0) return true;
     std::unique_ptr<platform::UncachedReader> reader = file_system_.OpenUncachedReader(path_);
     if (!reader) return false;
     platform::FileIdentity written, read;
@@ -186,15 +191,16 @@ class FilePass {
                           std::size_t span_last) {
     const std::uint64_t offset = (first + span_first) * kRecordSize;
     const std::size_t bytes = (span_last - span_first + 1) * kRecordSize;
-    // The lock on POSIX is advisory: another program may have cut the file since the block was
-    // read, and a write past its new end would grow it again, with a hole. A query before each
-    // write and one after it (with dense repairs two per block) keep that cheap.
-    std::uint64_t size = 0;
-    if (!file_.Size(size) || size < offset + bytes) return ErrWrite;
-    Wrote(offset, bytes);
+    // The lock on POSIX is advisory: another program may have cut or grown the file since the
+    // block was read, and a write past a new end would grow it again, with a hole. A query
+    // before each write and one after it (with dense repairs two per block) keep that cheap.
+    if (!SizeUnchanged()) return ErrWrite;
+    wrote_ = true;
     std::size_t done = 0;
     const bool written = file_.WriteAt(offset, data + span_first * kRecordSize, bytes, done);
-    if (!LeftNoLonger(size, offset, bytes)) return ErrWrite;
+    if (!SizeUnchanged() || !NoHoleBefore(first, data, span_first, offset + bytes)) {
+      return ErrWrite;
+    }
     if (written && done == bytes) return 0;
     const std::size_t stopped_in = span_first + std::min(done, bytes - 1) / kRecordSize;
     if (IsDamaged(stopped_in)) return ErrWrite;
@@ -208,23 +214,53 @@ class FilePass {
     return 0;
   }
 
-  // A cut that lands between the size query and the write cannot be prevented where the lock is
-  // advisory: the write then grows the file again up to its own end, the stretch between the cut
-  // and the write's start a hole that reads as zeros. It shows right after the write: the file is
-  // shorter than before it and ends exactly where the write ended. The pass then ends with
-  // ErrWrite and cuts nothing itself: no query tells where the other program cut, and a cut back
-  // to the write's start would still leave the hole, or take records the other program kept.
-  // True when the write cannot have grown the file; false too when the size cannot be had.
-  bool LeftNoLonger(std::uint64_t size_before, std::uint64_t offset, std::size_t bytes) {
+  // Whether the file still has the size the pass began with; false too when the size cannot be
+  // had. Any other size, shorter or longer, means someone else changed the file during the pass,
+  // and ends it with ErrWrite; the pass cuts nothing itself: no query tells where the other
+  // program cut, and a cut back would take records the other program kept. What the queries
+  // see: a size other than the first at each query, before and after each write and after the
+  // read-back. What they cannot see: a file cut and grown back to its old size by others between
+  // two queries (the read-back then still compares every page the pass wrote), and a cut in the
+  // moment between the query and a write that ends at the file's old end, which the write grows
+  // back to that size (NoHoleBefore looks for that one).
+  bool SizeUnchanged() {
     std::uint64_t size = 0;
-    return file_.Size(size) && (size >= size_before || size != offset + bytes);
+    return file_.Size(size) && size == size_;
   }
 
-  // Notes [offset, offset + bytes) as written, for the cache to forget if the pass fails.
-  void Wrote(std::uint64_t offset, std::size_t bytes) {
-    written_from_ = wrote_ ? std::min(written_from_, offset) : offset;
-    written_to_ = std::max(written_to_, offset + bytes);
-    wrote_ = true;
+  // A cut that lands between the size query and a write that ends at the file's old end cannot
+  // be prevented where the lock is advisory, and leaves the size as it was: the write grows the
+  // file back, the stretch between the cut and the write's start a hole that reads as zeros.
+  // It shows in the last byte before the write's start that should not be zero (in the block's
+  // records before the span, `data`, else in the records handled before them): it reads as zero
+  // now. A cut that removed only bytes that were zero anyway leaves the file as it should be and
+  // cannot be told from none. True when the write did not end at the old end, or nothing is
+  // missing before it; false when that byte is gone or cannot be read.
+  bool NoHoleBefore(std::uint64_t first, const std::uint8_t* data, std::size_t span_first,
+                    std::uint64_t write_end) {
+    if (write_end != size_) return true;
+    std::optional<std::uint64_t> nonzero = LastNonzeroByte(first, data, span_first);
+    if (!nonzero) nonzero = last_nonzero_;
+    if (!nonzero) return true;
+    std::uint8_t byte = 0;
+    std::size_t done = 0;
+    return file_.ReadAt(*nonzero, &byte, 1, done) && done == 1 && byte != 0;
+  }
+
+  // Where the last byte of records [first, first + count) at `data` that is not zero lies in the
+  // file; none when all are zero.
+  static std::optional<std::uint64_t> LastNonzeroByte(std::uint64_t first, const std::uint8_t* data,
+                                                      std::size_t count) {
+    for (std::size_t at = count * kRecordSize; at > 0; --at) {
+      if (data[at - 1] != 0) return first * kRecordSize + at - 1;
+    }
+    return std::nullopt;
+  }
+
+  // Keeps the last byte of the records just handled (repairs written) that is not zero, for
+  // NoHoleBefore.
+  void NoteLastNonzeroByte(std::uint64_t first, const std::uint8_t* data, std::size_t count) {
+    if (auto nonzero = LastNonzeroByte(first, data, count)) last_nonzero_ = nonzero;
   }
 
   platform::FileSystem& file_system_;
@@ -235,10 +271,12 @@ class FilePass {
   std::vector<std::uint8_t> expected_;
   std::vector<std::uint64_t> damaged_bits_;
   FileResult damaged_ = 0;
+  std::uint64_t size_ = 0;  // taken once, at the start of the pass
   bool wrote_ = false;
-  std::uint64_t written_from_ = 0, written_to_ = 0;  // the file's range the pass has written
+  // The last byte of the records handled so far that is not zero, in the file as it should be.
+  std::optional<std::uint64_t> last_nonzero_;
   RepairReadback readback_;
-  std::uint64_t read_back_ = 0;     // records of the noted spans read back so far
+  std::uint64_t read_back_ = 0;     // records of the noted pages read back so far
   std::uint64_t records_read_ = 0;  // for the progress told during a read-back
   std::uint64_t records_ = 0;
 };

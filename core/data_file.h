@@ -27,22 +27,24 @@ inline constexpr std::size_t kPassBlockRecords = 65536;
 
 // Classifies every whole record of the file at `path` and counts the damaged ones. Unless
 // `check_only`, rewrites the check byte of each damaged record in place, flushes the file to
-// stable storage, and reads the written records back past the system's cache
-// (FileSystem::OpenUncachedReader), through a handle that must reach the same file: unless every
-// written record comes back byte for byte as written (each repair with its expected check byte,
-// the records written beside it as they were), the result is ErrWrite. Bytes after the last whole
-// record are never touched. Only byte 15 of a damaged record ever changes; repairs written before
-// an error stay written. A file found shorter than the end of a repair about to be written (cut
-// by someone else during the pass) ends it with ErrWrite, and nothing is written past its new
-// end; a cut in the moment between that size check and the write, which the write then grows
-// back to its own end, is seen right after it and ends the pass with ErrWrite too. With
-// `check_only` the file is opened for reading only. Unless `progress` is null, tells it after each
-// block how many records are done, and ends with ErrStopped after a block that is not the last when
-// it asks for a stop, or before a write of repairs when it asks for an urgent one (FileProgress).
-// A stopped pass and one ended by a read error flush and read back what they wrote too: a failed
-// flush or read-back ends a stopped pass with ErrWrite, and a read error keeps its code. Whenever
-// the pass ends with ErrWrite, or a read-back after a read error fails, the system is told to
-// forget what it caches of the written range, so that the next reader gets the device's bytes.
+// stable storage once, and reads the pages it wrote back once, past the system's cache
+// (FileSystem::OpenUncachedReader), through a handle that must reach the same file: unless their
+// digest is the one of what was written (each repair with its expected check byte, every other
+// record of those pages as it was read), the result is ErrWrite. Memory stays flat in the file's
+// size (one bit per written 4 KiB page and a digest, not the written bytes). Bytes after the last
+// whole record are never touched. Only byte 15 of a damaged record ever changes; repairs written
+// before an error stay written. A file whose size is found changed by someone else during the
+// pass (shorter, longer, before or after a write or at the end) ends it with ErrWrite, and
+// nothing is written past a new end; a cut in the moment between that size check and a write
+// that ends at the old end, which the write then grows back to that very size, is seen by the
+// hole it leaves before the write. With `check_only` the file is opened for reading only.
+// Unless `progress` is null, tells it after each block how many records are done, and ends with
+// ErrStopped after a block that is not the last when it asks for a stop, or before a write of
+// repairs when it asks for an urgent one (FileProgress). A stopped pass and one ended by a read
+// error flush and read back what they wrote too: a failed flush or read-back ends a stopped pass
+// with ErrWrite, and a read error keeps its code. Whenever the pass ends with ErrWrite, or a
+// read-back after a read error fails, the system is told to forget what it caches of the whole
+// file, so that the next reader gets the device's bytes.
 FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
                            bool check_only, FileProgress* progress = nullptr);
 

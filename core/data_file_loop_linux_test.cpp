@@ -18,9 +18,12 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "core/data_file.h"
 #include "testing/child_process_posix.h"
+#include "testing/records.h"
 #include "testing/sector_cases.h"
 #include "testing/slow_cases.h"
 #include "testing/temp_folder.h"
@@ -180,6 +183,82 @@ TEST(UncachedReaderOnLoopDevices, AFileThatCannotBeReadDirectIsReadFromTheDevice
       << "the device's bytes, not the cache's";
   std::free(buffer);
 }
+
+#ifdef ZRECFIX_FUSE_STICK
+bool Mounted(const std::string& mount_point) {
+  std::ifstream mounts("/proc/self/mountinfo");
+  for (std::string line; std::getline(mounts, line);) {
+    if (line.find(" " + mount_point + " ") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A stick that acknowledges every write and keeps nothing, beneath ext4: ext4 on a loop device
+// whose backing file lies on the test's FUSE stick in its dropping mode, read and written with
+// direct I/O, so that nothing between ext4 and the stick keeps a write. Four files with damage at
+// record 0, at record 300, in every record and in the last one: each repair is a write error,
+// and a check right after it, on the same mount, counts every damaged record again (the pass
+// has the file dropped from the cache, so the check reads what the stick holds).
+TEST(ProcessDataFileOnLoopDevices, OnAStickThatKeepsNothingACheckAfterTheRepairCountsTheDamage) {
+  constexpr std::size_t kRecords = 4096;  // 64 KiB, 16 pages
+  std::vector<std::vector<testing::Kind>> files(4, std::vector<testing::Kind>(kRecords));
+  files[0][0] = files[1][300] = files[3][kRecords - 1] = testing::Kind::Damaged;
+  std::fill(files[2].begin(), files[2].end(), testing::Kind::Damaged);
+  TempFolder backing, stick_mount, ext4_mount;
+  const std::string image = backing.PathTo("image");
+  // The file system and its files are made on the image before the stick stops keeping writes.
+  {
+    LoopMount made(4096);
+    if (!made.mounted()) GTEST_SKIP() << made.why();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      TempFolder scratch;
+      ASSERT_TRUE(Succeeds("cp '" + scratch.Write("f", testing::MakeFile(files[i])) + "' '" +
+                           made.PathTo(std::to_string(i) + ".zrec") + "'"));
+    }
+    ASSERT_TRUE(Succeeds("umount '" + made.mount_point() + "' && cp '" + made.image() + "' '" +
+                         image + "'"));
+  }
+  testing::ChildProcess stick(
+      {ZRECFIX_FUSE_STICK, "--drop-writes", backing.path().string(), stick_mount.path().string()},
+      {}, SIGTERM, -1, true);
+  for (int wait = 0; wait < 500 && !Mounted(stick_mount.path().string()); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!Mounted(stick_mount.path().string())) GTEST_SKIP() << "the FUSE stick could not be mounted";
+  for (std::size_t sector : {std::size_t{512}, std::size_t{4096}}) {
+    SCOPED_TRACE(::testing::Message() << sector << "-byte sectors");
+    const std::string device =
+        OutputOf("losetup --direct-io=on --sector-size " + std::to_string(sector) +
+                 " --find --show '" + stick_mount.path().string() + "/image' 2>/dev/null");
+    if (device.empty()) {
+      Succeeds("fusermount3 -u -z '" + stick_mount.path().string() + "'");
+      GTEST_SKIP() << "no loop device with direct I/O over the FUSE stick";
+    }
+    const std::string name = device.substr(device.rfind('/') + 1);
+    const bool direct = OutputOf("cat /sys/block/" + name + "/loop/dio") == "1";
+    const bool mounted =
+        direct && Succeeds("mount -t ext4 " + device + " '" + ext4_mount.path().string() + "'");
+    if (mounted) {
+      for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string path = ext4_mount.path().string() + "/" + std::to_string(i) + ".zrec";
+        const auto damaged = static_cast<FileResult>(
+            std::count(files[i].begin(), files[i].end(), testing::Kind::Damaged));
+        EXPECT_EQ(ProcessDataFile(path, false), ErrWrite);
+        EXPECT_EQ(ProcessDataFile(path, true), damaged);
+      }
+      Succeeds("umount '" + ext4_mount.path().string() + "'");
+    }
+    Succeeds("losetup -d " + device);
+    if (!mounted) {
+      Succeeds("fusermount3 -u -z '" + stick_mount.path().string() + "'");
+      GTEST_SKIP() << (direct ? "ext4 could not be mounted over the stick"
+                              : "the loop device does not take direct I/O over the FUSE stick");
+    }
+  }
+  Succeeds("fusermount3 -u -z '" + stick_mount.path().string() + "'");
+}
+#endif
 
 }  // namespace
 }  // namespace zrecfix

@@ -1,9 +1,9 @@
-// Another program may cut a data file while a repair pass holds it: on POSIX the pass's lock is
-// advisory, and on any system a cut between the block read and the writes is possible where the
-// share mode allows it. A repair must then never make the file longer (a write past the new end
-// would grow it again, with a hole): the pass ends with ErrWrite, nothing goes past the new end,
-// and the repairs written before the cut stay. The file is cut for real, on real files, just
-// before the pass's first write reaches it; each later write is checked against the size then.
+// Another program may cut or grow a data file while a repair pass holds it: on POSIX the pass's
+// lock is advisory, and on any system a change between the block read and the writes is possible
+// where the share mode allows it. Any change of the size ends the pass with ErrWrite, and a
+// repair must never make the file longer (a write past the new end would grow it again, with a
+// hole): nothing goes past the new end, and the repairs written before the change stay. The file
+// is changed for real, on real files, just before one of the pass's writes reaches it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,13 +27,14 @@ std::vector<Kind> ThreeWrites() {
   return kinds;
 }
 
-// The file as the pass must leave it: `cut_to` bytes, records below `repaired_below` repaired.
+// The file as the pass must leave it: `cut_to` bytes (zeros past the records when grown),
+// records below `repaired_below` repaired.
 Bytes Expected(const std::vector<Kind>& kinds, std::uint64_t cut_to, std::size_t repaired_below) {
   Bytes expected = testing::MakeFile(kinds);
   const Bytes repaired = testing::RepairedFile(kinds);
   std::copy(repaired.begin(), repaired.begin() + static_cast<std::ptrdiff_t>(repaired_below * 16),
             expected.begin());
-  expected.resize(static_cast<std::size_t>(std::min<std::uint64_t>(cut_to, expected.size())));
+  expected.resize(static_cast<std::size_t>(cut_to));
   return expected;
 }
 
@@ -45,11 +46,13 @@ TEST(ProcessDataFileTruncation, AFileCutDuringARepairIsNeverGrownAgain) {
     FileResult result;
     std::size_t repaired_below;
   } cases[] = {
-      {"inside the second repair", 600 * 16 + 8, ErrWrite, 600},
-      {"right before the second repair", 600 * 16, ErrWrite, 600},
+      // The first write lands in what is left; the size after it shows the change.
+      {"inside the second repair", 600 * 16 + 8, ErrWrite, 1},
+      {"right before the second repair", 600 * 16, ErrWrite, 1},
       {"right after the first repair", 16, ErrWrite, 1},
-      {"right after the second repair", 601 * 16, ErrWrite, 601},
-      {"inside the last, good record", 1299 * 16 + 3, 3, 1300},
+      {"right after the second repair", 601 * 16, ErrWrite, 1},
+      {"inside the last, good record", 1299 * 16 + 3, ErrWrite, 1},
+      {"grown by 100 bytes", 1300 * 16 + 100, ErrWrite, 1},
   };
   for (const auto& cut : cases) {
     SCOPED_TRACE(cut.name);
@@ -78,8 +81,9 @@ TEST(ProcessDataFileTruncation, AFileCutDuringARepairIsNeverGrownAgain) {
   }
 }
 
-// The size is asked once for the record count and before and after each write: with dense
-// repairs that is twice per block, never once per record; a check asks it once.
+// The size is asked once for the record count, before and after each write, and once after the
+// read-back: with dense repairs that is twice per block, never once per record; a check asks it
+// once.
 TEST(ProcessDataFileTruncation, TheSizeIsAskedAroundEachWriteAndNeverPerRecord) {
   constexpr std::size_t B = kPassBlockRecords;
   std::vector<Kind> dense(B + 100, Kind::Good);
@@ -102,7 +106,7 @@ TEST(ProcessDataFileTruncation, TheSizeIsAskedAroundEachWriteAndNeverPerRecord) 
     testing::FaultyFileSystem correct({});
     EXPECT_GE(ProcessDataFile(correct, path, false), 1);
     EXPECT_EQ(correct.CountOf(Call::Write), file.writes);
-    EXPECT_EQ(correct.CountOf(Call::Size), 1 + 2 * file.writes);
+    EXPECT_EQ(correct.CountOf(Call::Size), 2 + 2 * file.writes);
     EXPECT_EQ(testing::ReadAll(path), testing::RepairedFile(file.kinds));
   }
 }
@@ -161,6 +165,61 @@ TEST(ProcessDataFileTruncation, ACutJustBeforeAWriteThatGrowsTheFileIsAWriteErro
   std::copy(repaired.begin() + 1100 * 16, repaired.begin() + 1101 * 16,
             expected.begin() + 1100 * 16);
   EXPECT_EQ(testing::ReadAll(path), expected);
+}
+
+// A cut in the moment between the size query and a write that ends at the file's old end: the
+// write grows the file back to exactly its old size, so no size shows it; the hole before the
+// write does. A cut that takes only what the write puts back leaves the file as it should be.
+TEST(ProcessDataFileTruncation, ACutBeforeTheWriteAtTheFilesEndIsSeenThoughTheSizeIsBack) {
+  const struct {
+    const char* name;
+    std::size_t records;  // the last one damaged: the third write ends where the file does
+    std::uint64_t cut_to;
+    FileResult result;
+  } cases[] = {
+      {"20,800 bytes to 9,700", 1300, 9700, ErrWrite},
+      // The write begins a page of its own, so nothing of the hole lies in a page it wrote.
+      {"20,496 bytes to 9,700", 1281, 9700, ErrWrite},
+      {"20,496 bytes to the page before the write", 1281, 1280 * 16 - 4096, ErrWrite},
+      {"into the record before the write", 1300, 1298 * 16 + 9, ErrWrite},
+      {"to the write's own start", 1300, 1299 * 16, 3},
+      {"into the written record", 1300, 1299 * 16 + 4, 3},
+  };
+  for (const auto& cut : cases) {
+    SCOPED_TRACE(cut.name);
+    std::vector<Kind> kinds = ThreeWrites();
+    kinds[1100] = Kind::Good;
+    kinds.resize(cut.records, Kind::Good);
+    kinds.back() = Kind::Damaged;
+    const std::uint64_t last = (cut.records - 1) * 16;
+    testing::TempFolder folder;
+    const std::string path = folder.Write("t.zrec", testing::MakeFile(kinds));
+    int writes = 0;
+    bool cut_failed = false;
+    testing::Faults changes;
+    changes.before_write = [&](const std::string& written) {
+      if (++writes != 3) return;
+      std::error_code error;  // Windows refuses to cut a file it holds open; that is fine too
+      std::filesystem::resize_file(testing::PathOf(written), cut.cut_to, error);
+      cut_failed = static_cast<bool>(error);
+    };
+    testing::FaultyFileSystem file_system(changes);
+    const FileResult result = ProcessDataFile(file_system, path, false);
+    ASSERT_EQ(writes, 3);
+    const Bytes repaired = testing::RepairedFile(kinds);
+    EXPECT_EQ(std::filesystem::file_size(testing::PathOf(path)), repaired.size());
+    if (cut_failed) {
+      EXPECT_EQ(result, 3);
+      continue;
+    }
+    EXPECT_EQ(result, cut.result);
+    Bytes expected(repaired.size(), 0);
+    const auto kept = static_cast<std::ptrdiff_t>(std::min(cut.cut_to, last));
+    std::copy(repaired.begin(), repaired.begin() + kept, expected.begin());
+    std::copy(repaired.begin() + static_cast<std::ptrdiff_t>(last), repaired.end(),
+              expected.begin() + static_cast<std::ptrdiff_t>(last));
+    EXPECT_EQ(testing::ReadAll(path), expected);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "core/repair_readback.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 #include "core/data_file.h"
@@ -33,63 +32,68 @@ std::uint64_t RoundUp(std::uint64_t value, std::uint64_t unit) {
 
 }  // namespace
 
-bool RepairReadback::Full(std::uint64_t records) const {
-  return spans_.size() >= kReadBackSpans ||
-         (!kept_.empty() && kept_.size() + records * kRecordSize > kReadBackBytes);
+void RepairReadback::Note(std::uint64_t first, std::uint64_t count) {
+  const std::uint64_t from = first * kRecordSize / kPageBytes;
+  const std::uint64_t to = ((first + count) * kRecordSize - 1) / kPageBytes + 1;
+  if (pages_.size() < (to + 63) / 64) pages_.resize((to + 63) / 64);
+  for (std::uint64_t page = from; page < to; ++page)
+    pages_[page / 64] |= std::uint64_t{1} << (page % 64);
+  if (pending_from_ == pending_to_) pending_from_ = from;
+  pending_from_ = std::min(pending_from_, from);
+  pending_to_ = std::max(pending_to_, to);
 }
 
-void RepairReadback::Note(std::uint64_t first, std::uint64_t count, const std::uint8_t* bytes) {
-  // One buffer for the whole pass, so the memory it holds does not wander with the repairs.
-  if (kept_.capacity() == 0) kept_.reserve(kReadBackBytes);
-  noted_records_ += count;
-  const std::size_t kept_at = kept_.size();
-  kept_.insert(kept_.end(), bytes, bytes + count * kRecordSize);
-  if (!spans_.empty() && spans_.back().first + spans_.back().count == first) {
-    spans_.back().count += count;
-    return;
+void RepairReadback::Settle(std::uint64_t first, const std::uint8_t* records, std::size_t count) {
+  const std::uint64_t start = first * kRecordSize, end = (first + count) * kRecordSize;
+  for (std::uint64_t page = pending_from_; page < pending_to_; ++page) {
+    if (!Written(page)) continue;
+    const std::uint64_t from = std::max(page * kPageBytes, start);
+    const std::uint64_t to = std::min((page + 1) * kPageBytes, end);
+    if (from >= to) continue;
+    written_.Update(records + (from - start), static_cast<std::size_t>(to - from));
+    noted_records_ += (to - from) / kRecordSize;
+    taken_to_ = to;
   }
-  spans_.push_back({first, count, kept_at});
+  pending_from_ = pending_to_ = 0;
 }
 
 bool RepairReadback::Verify(platform::UncachedReader& reader,
                             const std::function<void(std::uint64_t)>& read_back) {
-  if (spans_.empty()) return true;
+  if (noted_records_ == 0) return true;
+  // Taken first, so that its buffers are given back before the read-back's are made.
+  const std::vector<Sha256Digest> written = written_.Finish();
   const std::uint64_t alignment = reader.Alignment();
-  std::uint64_t largest = 0;
-  for (const Span& span : spans_) {
-    const std::uint64_t start = span.first * kRecordSize;
-    const std::uint64_t end = start + span.count * kRecordSize;
-    largest = std::max(largest, RoundUp(end, alignment) - RoundDown(start, alignment));
-  }
   // At most the pass's own block at a time, so the read-back holds no more than the pass does.
-  const std::size_t piece = static_cast<std::size_t>(
-      std::min<std::uint64_t>(largest, RoundUp(kPassBlockRecords * kRecordSize, alignment)));
+  const std::size_t piece =
+      static_cast<std::size_t>(RoundUp(kPassBlockRecords * kRecordSize, alignment));
   AlignedBuffer buffer(piece, static_cast<std::size_t>(alignment));
-
-  bool sound = true;
-  for (const Span& span : spans_) {
-    const std::uint64_t start = span.first * kRecordSize;
-    const std::uint64_t end = start + span.count * kRecordSize;
-    for (std::uint64_t at = RoundDown(start, alignment); at < end && sound; at += piece) {
+  ChunkedSha256 read;
+  std::uint64_t read_back_records = 0;
+  const std::uint64_t pages = pages_.size() * 64;
+  for (std::uint64_t page = 0; page < pages;) {
+    if (!Written(page)) {
+      ++page;
+      continue;
+    }
+    // A run of written pages: [start, end) of the file, read in aligned pieces.
+    std::uint64_t last = page;
+    while (last + 1 < pages && Written(last + 1)) ++last;
+    const std::uint64_t start = page * kPageBytes;
+    const std::uint64_t end = std::min((last + 1) * kPageBytes, taken_to_);
+    page = last + 1;
+    for (std::uint64_t at = RoundDown(start, alignment); at < end; at += piece) {
       const auto want =
           static_cast<std::size_t>(std::min<std::uint64_t>(piece, RoundUp(end, alignment) - at));
       std::size_t done = 0;
-      // The span's bytes in this piece; the piece's other bytes were not written.
+      // The run's bytes in this piece; the piece's other bytes were not written.
       const std::uint64_t from = std::max(start, at), to = std::min(end, at + want);
-      if (!reader.ReadAt(at, buffer.data(), want, done) || done < to - at ||
-          std::memcmp(buffer.data() + (from - at), kept_.data() + span.kept_at + (from - start),
-                      static_cast<std::size_t>(to - from)) != 0) {
-        sound = false;
-        break;
-      }
-      read_back_records_ += (to - from) / kRecordSize;
-      read_back(read_back_records_);
+      if (!reader.ReadAt(at, buffer.data(), want, done) || done < to - at) return false;
+      read.Update(buffer.data() + (from - at), static_cast<std::size_t>(to - from));
+      read_back_records += (to - from) / kRecordSize;
+      read_back(read_back_records);
     }
-    if (!sound) break;
   }
-  spans_.clear();
-  kept_.clear();
-  return sound;
+  return read.Finish() == written;
 }
 
 }  // namespace zrecfix

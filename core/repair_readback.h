@@ -7,49 +7,52 @@
 #include <functional>
 #include <vector>
 
+#include "core/chunked_sha256.h"
 #include "platform/platform.h"
 
 namespace zrecfix {
 
-// The spans of records a correct pass has written, with the bytes it wrote there (the repairs
-// with their expected check bytes, the records between them as they were read). Memory stays
-// small: spans that touch are kept as one, and a pass that has noted kReadBackSpans spans that do
-// not touch, or would keep more than kReadBackBytes bytes, reads them back before it goes on
-// (Full()). The bytes are kept in one buffer of that size, taken once.
+// What a correct pass has written, kept small enough to be read back once at the end however
+// much was written: which pages of the file it wrote (one bit per 4 KiB page) and the SHA-256 of
+// each MiB of those pages' bytes as the file should now hold them, taken in file order (the
+// repairs with their expected check bytes, every other record of the page as it was read).
+// Memory: one bit per page of the file (32 KiB per GiB), 32 bytes per MiB written, and the
+// digest's few buffers; no copy of the written bytes.
 class RepairReadback {
  public:
-  static constexpr std::size_t kReadBackSpans = 4096;
-  static constexpr std::size_t kReadBackBytes = std::size_t{4} << 20;
+  static constexpr std::uint64_t kPageBytes = 4096;
 
-  // Notes that records [first, first + count) were written with the `count` records at `bytes`.
-  // Spans are noted in the order of the file, each after Full(count) said false.
-  void Note(std::uint64_t first, std::uint64_t count, const std::uint8_t* bytes);
+  // Notes that records [first, first + count) were written. Pages are noted in file order.
+  void Note(std::uint64_t first, std::uint64_t count);
 
-  // Whether the spans noted so far are to be read back before a span of `records` more is noted.
-  bool Full(std::uint64_t records) const;
+  // Takes into the digest the pages noted since the last call, from `records`, which hold
+  // records [first, first + count) of the file as it should now stand (the block the pass has
+  // just handled, up to where it got). A page is taken as far as those records reach: whole but
+  // at the file's last record, or where a read error ended the pass.
+  void Settle(std::uint64_t first, const std::uint8_t* records, std::size_t count);
 
-  // The records of the spans noted so far, of all of them since the pass began.
+  // The records of the pages taken into the digest so far.
   std::uint64_t noted_records() const { return noted_records_; }
 
-  // Reads every span noted since the last call through `reader`, whole aligned pieces at a time,
-  // compares it byte for byte with what was written there, and forgets the spans. Tells
-  // `read_back` after each piece how many of the noted records have been read back so far (in
-  // all, growing). True when every span reads back as written; false when a byte differs or a
-  // read fails or comes back short.
+  // Reads every page taken into the digest through `reader`, whole aligned pieces at a time, and
+  // compares the digest of their bytes with the one of what was written. Tells `read_back` after
+  // each piece how many of the noted records have been read back so far (growing). True when
+  // nothing was noted, or when the digests agree; false when they differ or a read fails or
+  // comes back short. Called once. Both sides' digests are taken on helper threads
+  // (ChunkedSha256), the pass's while it reads on, the read-back's while it reads the next piece.
   bool Verify(platform::UncachedReader& reader,
               const std::function<void(std::uint64_t)>& read_back);
 
  private:
-  struct Span {
-    std::uint64_t first;
-    std::uint64_t count;
-    std::size_t kept_at;  // where its bytes begin in `kept_`
-  };
+  bool Written(std::uint64_t page) const {
+    return page / 64 < pages_.size() && ((pages_[page / 64] >> (page % 64)) & 1u) != 0;
+  }
 
-  std::vector<Span> spans_;
-  std::vector<std::uint8_t> kept_;  // the bytes of the spans not yet read back, in their order
+  std::vector<std::uint64_t> pages_;                 // bit p: page p was written
+  std::uint64_t pending_from_ = 0, pending_to_ = 0;  // pages noted and not yet taken: [from, to)
+  std::uint64_t taken_to_ = 0;  // the file offset where the last page taken ends
+  ChunkedSha256 written_;
   std::uint64_t noted_records_ = 0;
-  std::uint64_t read_back_records_ = 0;
 };
 
 }  // namespace zrecfix

@@ -70,18 +70,15 @@ bool None(std::size_t) { return false; }
 bool Odd(std::size_t write) { return write % 2 == 1; }
 
 TEST(RepairReadback, ARepairCountsOnlyWhenTheDeviceKeptIt) {
-  // Past kReadBackSpans spans the pass reads back what it has before it writes on.
-  const std::size_t many = RepairReadback::kReadBackSpans + 3;
+  // Many spans that do not touch are still read back once, after the one flush.
+  const std::size_t many = 4099;
   const DeviceCase cases[] = {
       {"truthful", {}, All, 4, true, 4},
       {"drops every write", Dropping(), None, 4, false, 4},
       {"keeps every other write", KeepingEveryOther(), Odd, 4, false, 4},
-      // The first round already shows the device failing: nothing more is written to it.
-      {"truthful, read back in two rounds", {}, All, many, true, many},
-      {"drops every write, read back in two rounds", Dropping(), None, many, false,
-       RepairReadback::kReadBackSpans},
-      {"keeps every other write, read back in two rounds", KeepingEveryOther(), Odd, many, false,
-       RepairReadback::kReadBackSpans},
+      {"truthful, many spans", {}, All, many, true, many},
+      {"drops every write, many spans", Dropping(), None, many, false, many},
+      {"keeps every other write, many spans", KeepingEveryOther(), Odd, many, false, many},
   };
   for (const DeviceCase& device : cases) {
     SCOPED_TRACE(device.name);
@@ -91,6 +88,8 @@ TEST(RepairReadback, ARepairCountsOnlyWhenTheDeviceKeptIt) {
     testing::FaultyFileSystem file_system(device.faults);
     const auto spans = static_cast<FileResult>(device.spans);
     EXPECT_EQ(ProcessDataFile(file_system, path, false), device.repairs_count ? spans : ErrWrite);
+    EXPECT_EQ(file_system.CountOf(testing::Call::Flush), 1);
+    EXPECT_EQ(file_system.CountOf(testing::Call::ReadBackOpen), 1);
     const Bytes kept = KeptFile(kinds, device.kept, device.writes_made);
     EXPECT_EQ(testing::ReadAll(path), kept);
     // A check right after counts what the device did not keep; a second correct pass on the same
@@ -105,12 +104,11 @@ TEST(RepairReadback, ARepairCountsOnlyWhenTheDeviceKeptIt) {
   }
 }
 
-// Dense repairs go out one write per block and keep their bytes for the read-back: past
-// kReadBackBytes the pass reads back what it has before it writes on, so a device that keeps
-// nothing is met after four blocks, not after the whole file.
-TEST(RepairReadback, DenseRepairsAreReadBackEveryFewBlocks) {
+// Dense repairs go out one write per block, and the whole file is flushed once and read back
+// once: the pass keeps a digest of what it wrote, not the bytes, so nothing makes it read back
+// part-way.
+TEST(RepairReadback, DenseRepairsAreFlushedAndReadBackOnce) {
   constexpr std::size_t kBlocks = 6;
-  constexpr std::size_t kBlocksPerRound = RepairReadback::kReadBackBytes / (kPassBlockRecords * 16);
   std::vector<Kind> kinds(kBlocks * kPassBlockRecords, Kind::Good);
   for (std::size_t i = 0; i < kinds.size(); i += 2) kinds[i] = Kind::Damaged;
   for (bool truthful : {true, false}) {
@@ -120,11 +118,9 @@ TEST(RepairReadback, DenseRepairsAreReadBackEveryFewBlocks) {
     testing::FaultyFileSystem file_system(truthful ? testing::Faults{} : Dropping());
     EXPECT_EQ(ProcessDataFile(file_system, path, false),
               truthful ? static_cast<FileResult>(kinds.size() / 2) : ErrWrite);
-    // One read-back after the first round of blocks and one at the end; on the failing device
-    // the first is the last, and nothing more is written.
-    EXPECT_EQ(file_system.CountOf(testing::Call::ReadBackOpen), truthful ? 2 : 1);
-    EXPECT_EQ(file_system.CountOf(testing::Call::Write),
-              static_cast<int>(truthful ? kBlocks : kBlocksPerRound));
+    EXPECT_EQ(file_system.CountOf(testing::Call::Flush), 1);
+    EXPECT_EQ(file_system.CountOf(testing::Call::ReadBackOpen), 1);
+    EXPECT_EQ(file_system.CountOf(testing::Call::Write), static_cast<int>(kBlocks));
     EXPECT_TRUE(testing::ReadAll(path) ==
                 (truthful ? testing::RepairedFile(kinds) : testing::MakeFile(kinds)));
   }

@@ -52,10 +52,12 @@ class File {
   // Stores which file this handle reaches. False when the system cannot say.
   virtual bool Identify(FileIdentity& identity) = 0;
 
-  // A hint, after a Flush(), that the system forget what its cache holds of [offset, offset +
-  // count), so that the next reader of the file, in this program or another, gets the device's
-  // bytes. May do nothing where the system has no such call; changes no result.
-  virtual void ForgetCached(std::uint64_t /*offset*/, std::uint64_t /*count*/) {}
+  // A hint, after a Flush(), that the system forget what its cache holds of the whole file, so
+  // that the next reader of it, in this program or another, gets the device's bytes. The whole
+  // file, not a range: a system drops only whole pages (or larger units) inside a range, so a
+  // range of a few bytes drops nothing. May do nothing where the system has no such call;
+  // changes no result.
+  virtual void ForgetCached() {}
 
   // Closes the file; later calls do nothing. False when the system reported a failure.
   virtual bool Close() = 0;

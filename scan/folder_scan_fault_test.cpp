@@ -71,6 +71,9 @@ std::string OutcomeAfter(const std::vector<testing::LoggedCall>& log, std::size_
       // Without the file's size now, a repair could grow a file cut meanwhile: none is written.
       return std::string(IsFirstSizeOfItsFile(log, index) ? kOutcomeReadError : kOutcomeWriteError);
     case Call::Read:
+      // The one-byte read after a write at the file's end looks for a hole a cut would leave:
+      // without it the repair is not known to be whole.
+      if (failed.bytes == 1) return std::string(kOutcomeWriteError);
       // A failed block read is read again record by record; only a record's own read failing,
       // or every read after it, ends the pass.
       return (later_calls_fail || failed.bytes == kRecordSize)

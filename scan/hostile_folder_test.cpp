@@ -36,9 +36,10 @@ TEST(HostileFolder, OnlyNamesThatPassTheTestGetALine) {
   TempFolder folder;
   const char* const passing[] = {" 0001-010120-120000.zrec", "+0001-010120-120000.zrec",
                                  "00001-1 1 20-120000.zrec", "00001-0101-1-120000.zrec"};
-  const char* const failing[] = {"0001-010120-120000.zrec", "000001-010120-120000.zrec",
-                                 "0001 -010120-120000.zrec", "-0001-010120-120000.zrec",
-                                 "0000\xd0\x91-10120-120000.zrec", "00001-010120-1200\xc3\xa9.zrec"};
+  const char* const failing[] = {
+      "0001-010120-120000.zrec",        "000001-010120-120000.zrec",
+      "0001 -010120-120000.zrec",       "-0001-010120-120000.zrec",
+      "0000\xd0\x91-10120-120000.zrec", "00001-010120-1200\xc3\xa9.zrec"};
   for (const char* name : passing) folder.Write(name, MakeFile({Kind::Damaged}));
   for (const char* name : failing) folder.Write(name, MakeFile({Kind::Damaged}));
   MemoryReportLines lines;
@@ -61,7 +62,8 @@ TEST(HostileFolder, AFileRemovedBeforeItsOpenIsNoAccess) {
     std::filesystem::remove(testing::PathOf(path));
   };
   testing::FaultyFileSystem file_system(changes);
-  EXPECT_EQ(CorrectScan(file_system, folder), std::vector<std::string>{kName + kEll + " Нет доступа"});
+  EXPECT_EQ(CorrectScan(file_system, folder),
+            std::vector<std::string>{kName + kEll + " Нет доступа"});
   EXPECT_FALSE(std::filesystem::exists(folder.path() / kName));  // not made again
 }
 
@@ -84,7 +86,9 @@ TEST(HostileFolder, AFileReplacedOrTruncatedBeforeItsOpenIsTakenAsItIsThen) {
   }
 }
 
-TEST(HostileFolder, AFileTruncatedDuringThePassIsAReadError) {
+// A check meets the cut as a short read; a repair meets it first, at the size asked before its
+// write, and writes nothing.
+TEST(HostileFolder, AFileTruncatedDuringThePassIsAReadErrorOrBeforeARepairAWriteError) {
   TempFolder folder;
   const std::vector<Kind> kinds = {Kind::Damaged, Kind::Good, Kind::Damaged, Kind::Damaged};
   std::string path = folder.Write(kName, MakeFile(kinds));
@@ -93,22 +97,28 @@ TEST(HostileFolder, AFileTruncatedDuringThePassIsAReadError) {
     std::error_code ignored;  // Windows refuses to cut a file it holds open; that is fine too
     std::filesystem::resize_file(testing::PathOf(opened), 2 * 16 + 7, ignored);
   };
+  testing::FaultyFileSystem checking(changes);
+  MemoryReportLines check_lines;
+  ProcessFolder(checking, folder.FolderPath(), check_lines, true);
+  folder.Write(kName, MakeFile(kinds));
   testing::FaultyFileSystem file_system(changes);
   std::vector<std::string> lines = CorrectScan(file_system, folder);
   ASSERT_EQ(lines.size(), 1u);
   const Bytes on_disk = ReadAll(path);
   if (on_disk.size() == 2 * 16 + 7) {
-    EXPECT_EQ(lines[0], kName + kEll + " Ошибка чтения");
-    const Bytes repaired = RepairedFile(kinds);
-    EXPECT_EQ(Bytes(on_disk.begin(), on_disk.begin() + 32),
-              Bytes(repaired.begin(), repaired.begin() + 32));
+    EXPECT_EQ(check_lines.lines(), std::vector<std::string>{kName + kEll + " Ошибка чтения"});
+    EXPECT_EQ(lines[0], kName + kEll + " Ошибка записи");
+    const Bytes original = MakeFile(kinds);
+    EXPECT_EQ(on_disk, Bytes(original.begin(), original.begin() + 2 * 16 + 7));
   } else {
     EXPECT_EQ(lines[0], kName + kEll + " 3 ошибки");
     EXPECT_EQ(on_disk, RepairedFile(kinds));
   }
 }
 
-TEST(HostileFolder, AFileGrowingDuringThePassIsCheckedUpToItsSizeAtTheOpen) {
+// A check counts the records there were at the open; a repair meets the growth at the size asked
+// before its write, writes nothing and says so.
+TEST(HostileFolder, AFileGrowingDuringThePassIsCheckedUpToItsSizeAtTheOpenAndNotRepaired) {
   TempFolder folder;
   const std::vector<Kind> kinds = {Kind::Damaged, Kind::Good};
   std::string path = folder.Write(kName, MakeFile(kinds));
@@ -119,13 +129,23 @@ TEST(HostileFolder, AFileGrowingDuringThePassIsCheckedUpToItsSizeAtTheOpen) {
     std::ofstream out(testing::PathOf(opened), std::ios::binary | std::ios::app);
     out.write(reinterpret_cast<const char*>(grown.data()) + 32, 32);
   };
+  testing::FaultyFileSystem checking(changes);
+  MemoryReportLines check_lines;
+  ProcessFolder(checking, folder.FolderPath(), check_lines, true);
+  EXPECT_EQ(check_lines.lines(), std::vector<std::string>{kName + kEll + " 1 ошибка"});
+  folder.Write(kName, MakeFile(kinds));
   testing::FaultyFileSystem file_system(changes);
   std::vector<std::string> lines = CorrectScan(file_system, folder);
   const Bytes on_disk = ReadAll(path);
-  EXPECT_EQ(lines, std::vector<std::string>{kName + kEll + " 1 ошибка"});
-  Bytes expected = RepairedFile(kinds);
-  if (on_disk.size() > 32) expected.insert(expected.end(), grown.begin() + 32, grown.end());
-  EXPECT_EQ(on_disk, expected);  // the appended records untouched
+  if (on_disk.size() > 32) {
+    EXPECT_EQ(lines, std::vector<std::string>{kName + kEll + " Ошибка записи"});
+    Bytes expected = MakeFile(kinds);
+    expected.insert(expected.end(), grown.begin() + 32, grown.end());
+    EXPECT_EQ(on_disk, expected);  // nothing written: the appended records untouched
+  } else {
+    EXPECT_EQ(lines, std::vector<std::string>{kName + kEll + " 1 ошибка"});
+    EXPECT_EQ(on_disk, RepairedFile(kinds));
+  }
 }
 
 }  // namespace

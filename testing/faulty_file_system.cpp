@@ -93,9 +93,9 @@ class FaultyFile final : public platform::File {
   // Asks nothing of the device: not failed by number, and logged for the tests that look for it.
   bool Identify(platform::FileIdentity& identity) override { return real_->Identify(identity); }
 
-  void ForgetCached(std::uint64_t offset, std::uint64_t count) override {
-    owner_.NextCallFails(Call::ForgetCached, path_, static_cast<std::size_t>(count));
-    real_->ForgetCached(offset, count);
+  void ForgetCached() override {
+    owner_.NextCallFails(Call::ForgetCached, path_);
+    real_->ForgetCached();
   }
 
   bool Close() override {

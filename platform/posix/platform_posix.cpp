@@ -6,12 +6,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/direct_read_seam.h"
 #include "platform/wildcard.h"
 
 namespace zrecfix::platform {
+
+PreadCall direct_pread = &::pread;
+
 namespace {
 
 // Reads up to `count` bytes at `offset` of `fd`; `done` counts what came, fewer only at the end
@@ -81,12 +86,10 @@ class PosixFile final : public File {
 
   bool Identify(FileIdentity& identity) override { return IdentifyFd(fd_, identity); }
 
-  // Drops only clean pages, which after a successful fsync all of them are; after a failed one
-  // the pages the device refused may stay, and there is nothing better to be had.
-  void ForgetCached(std::uint64_t offset, std::uint64_t count) override {
-    ::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(count),
-                    POSIX_FADV_DONTNEED);
-  }
+  // Offset and length 0 mean the whole file. Drops only clean pages, which after a successful
+  // fsync all of them are; after a failed one the pages the device refused may stay, and there
+  // is nothing better to be had.
+  void ForgetCached() override { ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED); }
 
   bool Close() override {
     if (fd_ < 0) return true;
@@ -146,7 +149,7 @@ bool ReadDirectAt(int fd, std::size_t alignment, std::uint64_t offset, std::uint
                   std::size_t count, std::size_t& done) {
   done = 0;
   while (done < count) {
-    ssize_t got = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+    ssize_t got = direct_pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     done += static_cast<std::size_t>(got);
@@ -170,6 +173,7 @@ class PosixUncachedReader final : public UncachedReader {
   bool Open() {
     fd_ = OpenForReadBack(path_, O_DIRECT);
     if (fd_ >= 0) {
+      if (!IdentifyFd(fd_, identity_)) return false;
       const std::size_t alignment = DirectAlignment(fd_);
       if (alignment != 0) {
         alignment_ = alignment;
@@ -179,7 +183,8 @@ class PosixUncachedReader final : public UncachedReader {
       fd_ = -1;
       return OpenCached();
     }
-    return errno == EINVAL && OpenCached();
+    if (errno != EINVAL || !OpenCached()) return false;
+    return IdentifyFd(fd_, identity_);
   }
 
   std::size_t Alignment() const override { return alignment_; }
@@ -196,13 +201,26 @@ class PosixUncachedReader final : public UncachedReader {
     return OpenCached() && ReadFdAt(fd_, offset, buffer, count, done);
   }
 
-  bool Identify(FileIdentity& identity) override { return IdentifyFd(fd_, identity); }
+  // The file of the first open; every later one reaches the same file or fails (OpenCached).
+  bool Identify(FileIdentity& identity) override {
+    identity = identity_;
+    return fd_ >= 0;
+  }
 
  private:
+  // A fall-back opens the path again, and the path may lead to another file by now (one renamed
+  // over it): a descriptor that does not reach the file of the first open is refused, so the
+  // caller's identity test, made on the first, holds for every byte read.
   bool OpenCached() {
     direct_ = false;
     fd_ = OpenForReadBack(path_, 0);
     if (fd_ < 0) return false;
+    FileIdentity reopened;
+    if (identity_ != FileIdentity{} && (!IdentifyFd(fd_, reopened) || reopened != identity_)) {
+      ::close(fd_);
+      fd_ = -1;
+      return false;
+    }
     // The whole file: its length is all that is known here, and pages of it that were not
     // written are clean too.
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
@@ -211,6 +229,7 @@ class PosixUncachedReader final : public UncachedReader {
 
   std::string path_;
   int fd_ = -1;
+  FileIdentity identity_;  // of the first open; none (all zero) before it
   bool direct_ = true;
   std::size_t alignment_ = kSafeDirectAlignment;
 };
@@ -246,17 +265,55 @@ bool LockAgainstWriters(int fd, FileAccess access) {
   return true;
 }
 
+// Opens `path` with `flags` only when the entry there is a regular file, never a link, and
+// returns the descriptor or -1. Linux: the entry is first taken with O_PATH, which opens
+// nothing for reading or writing (no device's open routine runs, a FIFO does not count an
+// opener), its type is tested on that descriptor, and the file is then opened through it
+// (/proc/self/fd), so the entry tested is the one opened. Where /proc is not mounted, or on
+// other systems, the entry is tested with fstatat (not following a link) and opened by path;
+// a descriptor that reaches another file than the one tested is refused. The caller still tests
+// the type of what it opened.
+int OpenRegularEntry(const std::string& path, int flags) {
+  struct stat tested;
+#ifdef O_PATH
+  const int entry = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (entry < 0) return -1;
+  if (::fstat(entry, &tested) != 0 || !S_ISREG(tested.st_mode)) {
+    ::close(entry);
+    return -1;
+  }
+  int fd = ::open(("/proc/self/fd/" + std::to_string(entry)).c_str(), flags);
+  const bool no_proc = fd < 0 && errno == ENOENT;
+  ::close(entry);
+  if (!no_proc) return fd;
+#else
+  if (::fstatat(AT_FDCWD, path.c_str(), &tested, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(tested.st_mode)) {
+    return -1;
+  }
+#endif
+  int fd_by_path = ::open(path.c_str(), flags | O_NOFOLLOW);
+  struct stat opened;
+  if (fd_by_path >= 0 && (::fstat(fd_by_path, &opened) != 0 || opened.st_dev != tested.st_dev ||
+                          opened.st_ino != tested.st_ino)) {
+    ::close(fd_by_path);
+    return -1;
+  }
+  return fd_by_path;
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
   std::unique_ptr<File> OpenFile(const std::string& path, FileAccess access) override {
-    // O_NONBLOCK: a FIFO or a device named like a data file must not hang the open; such
-    // entries are refused right after by the regular-file test. O_NOFOLLOW: a data file is the
-    // folder's entry itself; a link there could lead a repair to any file of the user's, so it is
-    // refused (ELOOP) in both modes and what it points to is never opened. Links in the folders
-    // above the entry are still followed.
-    int flags = (access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY |
-                O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(path.c_str(), flags);
+    // A FIFO, a device or a socket named like a data file is refused before anything opens it
+    // for reading or writing (OpenRegularEntry). O_NONBLOCK all the same: an entry replaced by a
+    // FIFO after that test must not hang the open; the regular-file test after the open refuses
+    // it. O_NOFOLLOW: a data file is the folder's entry itself; a link there could lead a repair
+    // to any file of the user's, so it is refused in both modes and what it points to is never
+    // opened. Links in the folders above the entry are still followed.
+    int flags =
+        (access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = OpenRegularEntry(path, flags);
     if (fd < 0) return nullptr;
     auto file = std::make_unique<PosixFile>(fd);
     struct stat info;

@@ -88,7 +88,7 @@ class Win32File final : public File {
   // Windows has no call that drops one file's range from the cache manager: what it caches of a
   // file goes when the last handle to it is closed and memory is wanted, and all of a volume's
   // when the volume is dismounted: a stick pulled out and plugged in again is read afresh.
-  void ForgetCached(std::uint64_t, std::uint64_t) override {}
+  void ForgetCached() override {}
 
   bool Close() override {
     if (handle_ == INVALID_HANDLE_VALUE) return true;
