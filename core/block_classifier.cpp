@@ -79,6 +79,23 @@ std::size_t ClassifyBlockOn(ClassifierPath path, const std::uint8_t* records, st
   return found;
 }
 
+std::size_t MarkUnmatched(const std::uint8_t* records, std::size_t count,
+                          const std::uint8_t* expected, const std::uint64_t* damaged,
+                          std::uint64_t* unmatched) {
+  std::size_t found = 0;
+  for (std::size_t w = 0; w < DamagedWords(count); ++w) {
+    const std::size_t first = w * 64, end = std::min(count, first + 64);
+    std::uint64_t wrong = 0;  // the records whose check byte is not the expected one
+    for (std::size_t i = first; i < end; ++i) {
+      wrong |= static_cast<std::uint64_t>(records[i * kRecordSize + kCheckByteIndex] != expected[i])
+               << (i - first);
+    }
+    unmatched[w] = wrong & ~damaged[w];
+    found += static_cast<std::size_t>(std::popcount(unmatched[w]));
+  }
+  return found;
+}
+
 std::size_t ClassifyBlock(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
                           std::uint64_t* damaged) {
   return ClassifyBlockOn(FastestPath(), records, count, expected, damaged);

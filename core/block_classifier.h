@@ -26,6 +26,14 @@ constexpr std::size_t DamagedWords(std::size_t count) { return (count + 63) / 64
 std::size_t ClassifyBlock(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
                           std::uint64_t* damaged);
 
+// Given what ClassifyBlock stored for the same `count` records in `expected` and `damaged`, sets
+// bit i % 64 of unmatched[i / 64] when record i is unmatched (neither good nor damaged) and clears
+// it otherwise (`unmatched` holds DamagedWords(count) words). Returns the number of unmatched
+// records. For callers that ask about them; ClassifyBlock alone never looks.
+std::size_t MarkUnmatched(const std::uint8_t* records, std::size_t count,
+                          const std::uint8_t* expected, const std::uint64_t* damaged,
+                          std::uint64_t* unmatched);
+
 // The same on `path`, which must be one of AvailableClassifierPaths().
 std::size_t ClassifyBlockOn(ClassifierPath path, const std::uint8_t* records, std::size_t count,
                             std::uint8_t* expected, std::uint64_t* damaged);

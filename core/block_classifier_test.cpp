@@ -79,6 +79,25 @@ void ExpectSameAsReference(ClassifierPath path, const Records& source, std::size
     if (reference.verdict == RecordVerdict::Damaged) ++reference_damaged;
   }
   EXPECT_EQ(found, reference_damaged);
+
+  // The unmatched records, from what the path stored.
+  std::vector<std::uint64_t> unmatched(DamagedWords(count) + 1, ~std::uint64_t{0});
+  const std::size_t unmatched_found = MarkUnmatched(input.data() + shift, count,
+                                                    expected.data() + shift, damaged.data(),
+                                                    unmatched.data());
+  std::size_t reference_unmatched = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    DataRecord record;
+    std::memcpy(record.bytes.data(), source.data() + i * kRecordSize, kRecordSize);
+    const bool is_unmatched = ClassifyRecord(record).verdict == RecordVerdict::Unmatched;
+    reference_unmatched += is_unmatched;
+    ASSERT_EQ(((unmatched[i / 64] >> (i % 64)) & 1u) != 0, is_unmatched) << "record " << i;
+  }
+  EXPECT_EQ(unmatched_found, reference_unmatched);
+  if (count % 64 != 0) {
+    EXPECT_EQ(unmatched[count / 64] >> (count % 64), 0u);
+  }
+  EXPECT_EQ(unmatched[DamagedWords(count)], ~std::uint64_t{0});
   if (count % 64 != 0) {
     EXPECT_EQ(damaged[count / 64] >> (count % 64), 0u) << "flags past the end";
   }

@@ -30,7 +30,7 @@ constexpr std::chrono::microseconds kSpinBeforeSleep{250};
 }  // namespace
 
 BlockReader::BlockReader(platform::File& file, std::uint64_t records, std::size_t block_records,
-                         bool classify_ahead)
+                         bool classify_ahead, bool mark_unmatched)
     : file_(file),
       records_(records),
       block_records_(block_records),
@@ -43,6 +43,7 @@ BlockReader::BlockReader(platform::File& file, std::uint64_t records, std::size_
       side->buffer.resize(count * kRecordSize);
       side->expected.resize(count);
       side->damaged.resize(DamagedWords(count));
+      if (mark_unmatched) side->unmatched.resize(DamagedWords(count));
     }
     // Set before the thread starts, so the thread finds the object whole: it never looks at
     // `helper_thread_`, which this thread is still assigning while the helper runs.
@@ -92,8 +93,8 @@ void BlockReader::Publish(std::atomic<std::uint64_t>& counter, std::uint64_t val
 }
 
 void BlockReader::ReadTurn(std::uint64_t block, Side& side) {
-  side.block =
-      ReadBlock{block * block_records_, CountOf(block), side.buffer.data(), false, false, 0};
+  side.block = ReadBlock{
+      block * block_records_, CountOf(block), side.buffer.data(), false, false, 0, nullptr};
   const std::size_t bytes = side.block.count * kRecordSize;
   std::size_t done = 0;
   side.block.whole =
@@ -106,6 +107,10 @@ void BlockReader::Classify(Side& side) {
   side.block.found =
       ClassifyBlock(side.block.data, side.block.count, side.expected.data(), side.damaged.data());
   side.block.classified = true;
+  if (side.unmatched.empty()) return;
+  MarkUnmatched(side.block.data, side.block.count, side.expected.data(), side.damaged.data(),
+                side.unmatched.data());
+  side.block.unmatched = side.unmatched.data();
 }
 
 void BlockReader::HelperTurns() {

@@ -17,7 +17,9 @@ namespace zrecfix {
 // One block as the caller gets it. `data` holds `count` records from record `first` on when
 // `whole`; otherwise the block's read failed or came short, and `data` is a buffer of the block's
 // size that the caller may fill by reads of its own. When `classified`, the block is whole and
-// `found` of its records are damaged.
+// `found` of its records are damaged, and where the reader was asked to mark unmatched records,
+// bit i % 64 of unmatched[i / 64] tells whether record `first` + i is one (MarkUnmatched); the
+// bits are the caller's as long as `data` is.
 struct ReadBlock {
   std::uint64_t first = 0;
   std::size_t count = 0;
@@ -25,6 +27,7 @@ struct ReadBlock {
   bool whole = false;
   bool classified = false;
   std::size_t found = 0;
+  const std::uint64_t* unmatched = nullptr;
 };
 
 class BlockReader {
@@ -36,9 +39,11 @@ class BlockReader {
   // like a token. Otherwise each block is read in Next() and left to the caller to classify.
   // Either way the reads reach `file` one at a time and in file order, and after a block that is
   // not whole none is read until the caller asks for the next one, so the caller's own reads of
-  // that block come before the next block's, as with no reader between.
+  // that block come before the next block's, as with no reader between. With `mark_unmatched`,
+  // each block classified ahead has its unmatched records marked too, by the same thread, while
+  // the records are still in its cache.
   BlockReader(platform::File& file, std::uint64_t records, std::size_t block_records,
-              bool classify_ahead);
+              bool classify_ahead, bool mark_unmatched = false);
 
   // Waits for the reader's thread to finish the block it is at; reads nothing more.
   ~BlockReader();
@@ -59,6 +64,7 @@ class BlockReader {
     std::vector<std::uint8_t> buffer;
     std::vector<std::uint8_t> expected;
     std::vector<std::uint64_t> damaged;
+    std::vector<std::uint64_t> unmatched;  // empty unless unmatched records are marked
     ReadBlock block;
   };
 

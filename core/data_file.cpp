@@ -18,12 +18,13 @@ constexpr std::uint64_t kWritePageBytes = 4096;
 class FilePass {
  public:
   FilePass(platform::FileSystem& file_system, const std::string& path, platform::File& file,
-           bool check_only, FileProgress* progress)
+           bool check_only, FileProgress* progress, UnmatchedObserver* unmatched)
       : file_system_(file_system),
         path_(path),
         file_(file),
         check_only_(check_only),
-        progress_(progress) {}
+        progress_(progress),
+        unmatched_(unmatched) {}
 
   // The one road by which a pass that wrote ends, after its last block, after a stop, or after an
   // error: its repairs are flushed and read back. A repair the device has not confirmed, or does
@@ -44,6 +45,7 @@ class FilePass {
   FileResult ReadAndRepair() {
     std::uint64_t size = 0;
     if (!file_.Size(size)) return ErrRead;
+    if (unmatched_) unmatched_->PassBegins(size);
     const std::uint64_t records = size / kRecordSize;
     // Records are read a block at a time: one system call per 16-byte record would make a large
     // file take minutes instead of a moment, and large reads cost fewer calls than small ones.
@@ -52,15 +54,17 @@ class FilePass {
         static_cast<std::size_t>(std::min<std::uint64_t>(kPassBlockRecords, records));
     expected_.resize(block);
     damaged_bits_.resize(DamagedWords(block));
+    if (unmatched_) unmatched_bits_.resize(DamagedWords(block));
     // A check reads the next block while this one is classified, so it costs little more than
     // the read. A correct pass reads on demand: each block's writes come before the next block's
     // read, so a failing call meets the pass where it always did; its time is the writes'.
-    BlockReader reader(file_, records, block, check_only_);
+    BlockReader reader(file_, records, block, check_only_, unmatched_ != nullptr);
     while (reader.More()) {
       const ReadBlock next = reader.Next();
       FileResult error = 0;
       if (next.classified) {
         damaged_ += static_cast<FileResult>(next.found);
+        if (unmatched_) TellUnmatched(next.first, next.data, next.count, next.unmatched);
       } else {
         error = next.whole ? HandleRecords(next.first, next.data, next.count)
                            : ReadOneByOne(next.first, next.count, next.data);
@@ -96,8 +100,26 @@ class FilePass {
   FileResult HandleRecords(std::uint64_t first, std::uint8_t* data, std::size_t count) {
     const std::size_t found = ClassifyBlock(data, count, expected_.data(), damaged_bits_.data());
     damaged_ += static_cast<FileResult>(found);
+    if (unmatched_) {
+      MarkUnmatched(data, count, expected_.data(), damaged_bits_.data(), unmatched_bits_.data());
+      TellUnmatched(first, data, count, unmatched_bits_.data());
+    }
     if (check_only_ || found == 0) return 0;
     return WriteRepairs(first, data, count);
+  }
+
+  // Tells the observer of the records of the block at `data` (the first of them record `first`)
+  // that `bits` marks unmatched, before any repair of the block is written.
+  void TellUnmatched(std::uint64_t first, const std::uint8_t* data, std::size_t count,
+                     const std::uint64_t* bits) {
+    for (std::size_t word = 0; word < DamagedWords(count); ++word) {
+      for (std::uint64_t left = bits[word]; left != 0; left &= left - 1) {
+        const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(left));
+        DataRecord record;
+        std::copy_n(data + i * kRecordSize, kRecordSize, record.bytes.begin());
+        unmatched_->Unmatched(first + i, record);
+      }
+    }
   }
 
   bool IsDamaged(std::size_t i) const { return (damaged_bits_[i / 64] >> (i % 64)) & 1u; }
@@ -230,8 +252,10 @@ class FilePass {
   platform::File& file_;
   const bool check_only_;
   FileProgress* const progress_;
+  UnmatchedObserver* const unmatched_;
   std::vector<std::uint8_t> expected_;
   std::vector<std::uint64_t> damaged_bits_;
+  std::vector<std::uint64_t> unmatched_bits_;  // only with an observer
   FileResult damaged_ = 0;
   bool wrote_ = false;
   std::uint64_t written_from_ = 0, written_to_ = 0;  // the file's range the pass has written
@@ -244,11 +268,11 @@ class FilePass {
 }  // namespace
 
 FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
-                           bool check_only, FileProgress* progress) {
+                           bool check_only, FileProgress* progress, UnmatchedObserver* unmatched) {
   auto access = check_only ? platform::FileAccess::ReadOnly : platform::FileAccess::ReadWrite;
   std::unique_ptr<platform::File> file = file_system.OpenFile(path, access);
   if (!file) return ErrNoAccess;
-  FileResult result = FilePass(file_system, path, *file, check_only, progress).Run();
+  FileResult result = FilePass(file_system, path, *file, check_only, progress, unmatched).Run();
   file->Close();  // after a successful flush nothing of the repairs depends on the close
   return result;
 }

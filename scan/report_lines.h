@@ -11,6 +11,8 @@
 
 namespace zrecfix {
 
+class UnmatchedObserver;
+
 class ReportLines {
  public:
   virtual ~ReportLines() = default;
@@ -36,6 +38,14 @@ class ReportLines {
   // next block boundary and begins no other. Asked on the scan's thread, once per block; for
   // programs that can be stopped (the terminal), so the default never stops and costs nothing.
   virtual bool StopWanted() { return false; }
+
+  // Who the pass over the data file at `path`, about to begin, tells of the records that the
+  // record rule leaves alone (UnmatchedObserver); it must last until FileEnded for that file. For
+  // programs that say more of a file than its line (the terminal's -v); the default, null, tells
+  // nobody, and the pass then looks for none.
+  virtual UnmatchedObserver* UnmatchedObserverFor([[maybe_unused]] const std::string& path) {
+    return nullptr;
+  }
 
   // The pass over the data file at `path` has ended with `result` (a FileResult), and the file's
   // line holds its outcome. For programs that say more of a file than its line (the terminal);
