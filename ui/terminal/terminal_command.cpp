@@ -44,20 +44,28 @@ std::string Seconds(std::chrono::steady_clock::duration elapsed) {
   return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
 }
 
-std::string Summary(const std::string& folder, const FileTally& files,
+// What -v gathers: the details of the file in hand, told by its pass, and the folder's totals.
+struct VerboseDetails {
+  FileDetailsCollector file;
+  DamageTotals folder{};
+};
+
+// `damage` is null without -v.
+std::string Summary(const std::string& folder, const FileTally& files, const DamageTotals* damage,
                     std::chrono::steady_clock::duration elapsed) {
   return folder + std::string(kSummaryFiles) +
          std::to_string(files.ok + files.damaged + files.failed) + std::string(kSummaryOk) +
          std::to_string(files.ok) + std::string(kSummaryDamaged) + std::to_string(files.damaged) +
-         std::string(kSummaryErrors) + std::to_string(files.failed) + ", " + Seconds(elapsed) +
+         std::string(kSummaryErrors) + std::to_string(files.failed) +
+         (damage ? DamageTotalsText(*damage) : std::string()) + ", " + Seconds(elapsed) +
          std::string(kSummarySeconds);
 }
 
-// The notes after each file: why it failed, and with -v what the rule left alone. Keeps the
-// stop's status up to date with the file.
-FileNotesFor NotesFor(const CommandLine& command_line, const TerminalEntry& entry) {
+// The notes after each file: why it failed, and with -v (`verbose` not null) what the rule left
+// alone. Keeps the stop's status up to date with the file.
+FileNotesFor NotesFor(const CommandLine& command_line, const TerminalEntry& entry,
+                      VerboseDetails* verbose) {
   const bool check_only = command_line.mode == ProgramMode::Check;
-  const bool verbose = command_line.verbose;
   return [&entry, check_only, verbose](const std::string& path, std::int64_t result) {
     entry.stop.status.fetch_or(FileStatus(result, check_only));
     FileNotes notes;
@@ -68,9 +76,11 @@ FileNotesFor NotesFor(const CommandLine& command_line, const TerminalEntry& entr
     if (result == ErrRead) reason = kReasonRead;
     if (result == ErrWrite) reason = kReasonWrite;
     if (!reason.empty()) notes.reason = path + ": " + reason;
-    FileDetails details;
-    if (verbose && result >= 0 && ReadFileDetails(entry.file_system, path, details)) {
-      notes.details = FileDetailLines(details);
+    // A pass that ended with a count went over every record; an error or a stop leaves its
+    // details untold, as its line says it did not.
+    if (verbose && result >= 0) {
+      notes.details = FileDetailLines(verbose->file.details());
+      AddDamage(verbose->folder, verbose->file.details());
     }
     return notes;
   };
@@ -96,7 +106,11 @@ int RunTerminalCommand(const CommandLine& command_line, const TerminalEntry& ent
   if (folders.empty()) folders.emplace_back();
   int status = kExitAllOk;
   try {
-    TerminalLines lines(output, entry.stop.wanted, NotesFor(command_line, entry));
+    std::optional<VerboseDetails> verbose;
+    if (command_line.verbose) verbose.emplace();
+    VerboseDetails* details = verbose ? &*verbose : nullptr;
+    TerminalLines lines(output, entry.stop.wanted, NotesFor(command_line, entry, details),
+                        details ? &details->file : nullptr);
     for (std::size_t i = 0; i < folders.size(); ++i) {
       if (folders.size() > 1) {
         // As head and tail head several files: a blank line between the groups.
@@ -104,6 +118,7 @@ int RunTerminalCommand(const CommandLine& command_line, const TerminalEntry& ent
                        " <==\n");
       }
       const auto start = std::chrono::steady_clock::now();
+      if (details) details->folder = {};
       const std::unique_ptr<TerminalCommand> command = entry.command_for(folders[i]);
       if (const std::string missing = command->MissingFolderMessage(); !missing.empty()) {
         SayOnStandardError(output, missing);
@@ -114,6 +129,7 @@ int RunTerminalCommand(const CommandLine& command_line, const TerminalEntry& ent
       entry.stop.status.fetch_or(status);
       if (summary && outcome.data_folder) {
         SayOnStandardError(output, Summary(command->Folder(), outcome.scan.files,
+                                           details ? &details->folder : nullptr,
                                            std::chrono::steady_clock::now() - start));
       }
       if (lines.output_fault() != OutputFault::None) {
