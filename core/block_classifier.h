@@ -21,22 +21,16 @@ constexpr std::size_t DamagedWords(std::size_t count) { return (count + 63) / 64
 // Classifies the `count` records at `records` (16 bytes each, one after another, any alignment).
 // Stores record i's expected check byte in expected[i], and sets bit i % 64 of damaged[i / 64]
 // when record i is damaged and clears it otherwise (`damaged` holds DamagedWords(count) words,
-// bits past `count` end up clear). Returns the number of damaged records. Reads `records` only.
-// Uses the fastest path this processor has.
+// bits past `count` end up clear). Unless `unmatched` is null, does the same there for the
+// unmatched records (neither good nor damaged); without it nothing of them is looked for. Returns
+// the number of damaged records. Reads `records` only. Uses the fastest path this processor has.
 std::size_t ClassifyBlock(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
-                          std::uint64_t* damaged);
-
-// Given what ClassifyBlock stored for the same `count` records in `expected` and `damaged`, sets
-// bit i % 64 of unmatched[i / 64] when record i is unmatched (neither good nor damaged) and clears
-// it otherwise (`unmatched` holds DamagedWords(count) words). Returns the number of unmatched
-// records. For callers that ask about them; ClassifyBlock alone never looks.
-std::size_t MarkUnmatched(const std::uint8_t* records, std::size_t count,
-                          const std::uint8_t* expected, const std::uint64_t* damaged,
-                          std::uint64_t* unmatched);
+                          std::uint64_t* damaged, std::uint64_t* unmatched = nullptr);
 
 // The same on `path`, which must be one of AvailableClassifierPaths().
 std::size_t ClassifyBlockOn(ClassifierPath path, const std::uint8_t* records, std::size_t count,
-                            std::uint8_t* expected, std::uint64_t* damaged);
+                            std::uint8_t* expected, std::uint64_t* damaged,
+                            std::uint64_t* unmatched = nullptr);
 
 // The paths this processor can run, Portable first and the fastest last.
 std::vector<ClassifierPath> AvailableClassifierPaths();

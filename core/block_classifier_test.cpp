@@ -80,20 +80,21 @@ void ExpectSameAsReference(ClassifierPath path, const Records& source, std::size
   }
   EXPECT_EQ(found, reference_damaged);
 
-  // The unmatched records, from what the path stored.
+  // Asked for the unmatched records too, the path marks them and stores the same otherwise.
+  std::vector<std::uint8_t> expected_again(count + shift, 0xA5);
+  std::vector<std::uint64_t> damaged_again(DamagedWords(count) + 1, ~std::uint64_t{0});
   std::vector<std::uint64_t> unmatched(DamagedWords(count) + 1, ~std::uint64_t{0});
-  const std::size_t unmatched_found = MarkUnmatched(input.data() + shift, count,
-                                                    expected.data() + shift, damaged.data(),
-                                                    unmatched.data());
-  std::size_t reference_unmatched = 0;
+  EXPECT_EQ(ClassifyBlockOn(path, input.data() + shift, count, expected_again.data() + shift,
+                            damaged_again.data(), unmatched.data()),
+            found);
+  EXPECT_TRUE(expected_again == expected);
+  EXPECT_TRUE(damaged_again == damaged);
   for (std::size_t i = 0; i < count; ++i) {
     DataRecord record;
     std::memcpy(record.bytes.data(), source.data() + i * kRecordSize, kRecordSize);
     const bool is_unmatched = ClassifyRecord(record).verdict == RecordVerdict::Unmatched;
-    reference_unmatched += is_unmatched;
     ASSERT_EQ(((unmatched[i / 64] >> (i % 64)) & 1u) != 0, is_unmatched) << "record " << i;
   }
-  EXPECT_EQ(unmatched_found, reference_unmatched);
   if (count % 64 != 0) {
     EXPECT_EQ(unmatched[count / 64] >> (count % 64), 0u);
   }

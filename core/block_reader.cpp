@@ -93,8 +93,14 @@ void BlockReader::Publish(std::atomic<std::uint64_t>& counter, std::uint64_t val
 }
 
 void BlockReader::ReadTurn(std::uint64_t block, Side& side) {
-  side.block = ReadBlock{
-      block * block_records_, CountOf(block), side.buffer.data(), false, false, 0, nullptr};
+  side.block = ReadBlock{block * block_records_,
+                         CountOf(block),
+                         side.buffer.data(),
+                         false,
+                         false,
+                         0,
+                         nullptr,
+                         nullptr};
   const std::size_t bytes = side.block.count * kRecordSize;
   std::size_t done = 0;
   side.block.whole =
@@ -104,13 +110,12 @@ void BlockReader::ReadTurn(std::uint64_t block, Side& side) {
 
 void BlockReader::Classify(Side& side) {
   if (!side.block.whole) return;
-  side.block.found =
-      ClassifyBlock(side.block.data, side.block.count, side.expected.data(), side.damaged.data());
+  std::uint64_t* unmatched = side.unmatched.empty() ? nullptr : side.unmatched.data();
+  side.block.found = ClassifyBlock(side.block.data, side.block.count, side.expected.data(),
+                                   side.damaged.data(), unmatched);
   side.block.classified = true;
-  if (side.unmatched.empty()) return;
-  MarkUnmatched(side.block.data, side.block.count, side.expected.data(), side.damaged.data(),
-                side.unmatched.data());
-  side.block.unmatched = side.unmatched.data();
+  side.block.expected = side.expected.data();
+  side.block.unmatched = unmatched;
 }
 
 void BlockReader::HelperTurns() {

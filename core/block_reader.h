@@ -17,9 +17,10 @@ namespace zrecfix {
 // One block as the caller gets it. `data` holds `count` records from record `first` on when
 // `whole`; otherwise the block's read failed or came short, and `data` is a buffer of the block's
 // size that the caller may fill by reads of its own. When `classified`, the block is whole and
-// `found` of its records are damaged, and where the reader was asked to mark unmatched records,
-// bit i % 64 of unmatched[i / 64] tells whether record `first` + i is one (MarkUnmatched); the
-// bits are the caller's as long as `data` is.
+// `found` of its records are damaged, expected[i] holds the expected check byte of record
+// `first` + i, and where the reader was asked to mark unmatched records, bit i % 64 of
+// unmatched[i / 64] tells whether that record is one (ClassifyBlock); both are the caller's as
+// long as `data` is.
 struct ReadBlock {
   std::uint64_t first = 0;
   std::size_t count = 0;
@@ -27,6 +28,7 @@ struct ReadBlock {
   bool whole = false;
   bool classified = false;
   std::size_t found = 0;
+  const std::uint8_t* expected = nullptr;
   const std::uint64_t* unmatched = nullptr;
 };
 

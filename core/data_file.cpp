@@ -64,7 +64,9 @@ class FilePass {
       FileResult error = 0;
       if (next.classified) {
         damaged_ += static_cast<FileResult>(next.found);
-        if (unmatched_) TellUnmatched(next.first, next.data, next.count, next.unmatched);
+        if (unmatched_) {
+          TellUnmatched(next.first, next.data, next.count, next.expected, next.unmatched);
+        }
       } else {
         error = next.whole ? HandleRecords(next.first, next.data, next.count)
                            : ReadOneByOne(next.first, next.count, next.data);
@@ -98,26 +100,25 @@ class FilePass {
   // Classifies `count` records held at `data`, the first of which is record `first` of the file,
   // and writes back the repaired ones. Returns 0 or ErrWrite.
   FileResult HandleRecords(std::uint64_t first, std::uint8_t* data, std::size_t count) {
-    const std::size_t found = ClassifyBlock(data, count, expected_.data(), damaged_bits_.data());
+    const std::size_t found = ClassifyBlock(data, count, expected_.data(), damaged_bits_.data(),
+                                            unmatched_ ? unmatched_bits_.data() : nullptr);
     damaged_ += static_cast<FileResult>(found);
-    if (unmatched_) {
-      MarkUnmatched(data, count, expected_.data(), damaged_bits_.data(), unmatched_bits_.data());
-      TellUnmatched(first, data, count, unmatched_bits_.data());
-    }
+    if (unmatched_) TellUnmatched(first, data, count, expected_.data(), unmatched_bits_.data());
     if (check_only_ || found == 0) return 0;
     return WriteRepairs(first, data, count);
   }
 
-  // Tells the observer of the records of the block at `data` (the first of them record `first`)
-  // that `bits` marks unmatched, before any repair of the block is written.
+  // Tells the observer of the records of the block at `data` (the first of them record `first`,
+  // their expected check bytes at `expected`) that `bits` marks unmatched, before any repair of
+  // the block is written.
   void TellUnmatched(std::uint64_t first, const std::uint8_t* data, std::size_t count,
-                     const std::uint64_t* bits) {
+                     const std::uint8_t* expected, const std::uint64_t* bits) {
     for (std::size_t word = 0; word < DamagedWords(count); ++word) {
       for (std::uint64_t left = bits[word]; left != 0; left &= left - 1) {
         const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(left));
         DataRecord record;
         std::copy_n(data + i * kRecordSize, kRecordSize, record.bytes.begin());
-        unmatched_->Unmatched(first + i, record);
+        unmatched_->Unmatched(first + i, record, expected[i]);
       }
     }
   }

@@ -21,6 +21,7 @@ using testing::TempFolder;
 struct Told {
   std::uint64_t number;
   DataRecord record;
+  std::uint8_t expected;
 };
 
 class CollectedUnmatched final : public UnmatchedObserver {
@@ -29,8 +30,8 @@ class CollectedUnmatched final : public UnmatchedObserver {
     ++passes;
     size = file_bytes;
   }
-  void Unmatched(std::uint64_t number, const DataRecord& record) override {
-    told.push_back({number, record});
+  void Unmatched(std::uint64_t number, const DataRecord& record, std::uint8_t expected) override {
+    told.push_back({number, record, expected});
   }
   int passes = 0;
   std::uint64_t size = 0;
@@ -67,6 +68,7 @@ void ExpectTold(const CollectedUnmatched& observer, const testing::Bytes& bytes,
     EXPECT_EQ(std::memcmp(observer.told[k].record.bytes.data(),
                           bytes.data() + expected[k] * kRecordSize, kRecordSize),
               0);
+    EXPECT_EQ(observer.told[k].expected, ClassifyRecord(observer.told[k].record).expected);
   }
 }
 

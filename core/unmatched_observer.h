@@ -18,9 +18,10 @@ class UnmatchedObserver {
   // when the open or the size fails.
   virtual void PassBegins(std::uint64_t file_bytes) = 0;
 
-  // Record `number` (from 0) is unmatched; `record` holds its 16 bytes as read. Told once per
-  // record, in file order, for the records classified before the pass ended.
-  virtual void Unmatched(std::uint64_t number, const DataRecord& record) = 0;
+  // Record `number` (from 0) is unmatched; `record` holds its 16 bytes as read, `expected` its
+  // expected check byte (ClassifyRecord). Told once per record, in file order, for the records
+  // classified before the pass ended.
+  virtual void Unmatched(std::uint64_t number, const DataRecord& record, std::uint8_t expected) = 0;
 };
 
 }  // namespace zrecfix

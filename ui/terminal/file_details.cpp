@@ -45,8 +45,9 @@ void FileDetailsCollector::PassBegins(std::uint64_t file_bytes) {
   details_.tail_bytes = records > 0 ? file_bytes % kRecordSize : 0;
 }
 
-void FileDetailsCollector::Unmatched(std::uint64_t number, const DataRecord& record) {
-  const DamageDiagnosis diagnosis = DiagnoseRecord(record);
+void FileDetailsCollector::Unmatched(std::uint64_t number, const DataRecord& record,
+                                     std::uint8_t expected) {
+  const DamageDiagnosis diagnosis = DiagnoseCheckByte(record.bytes[kCheckByteIndex], expected);
   DamageOfAKind& kind = details_.other_damage[static_cast<std::size_t>(diagnosis.kind)];
   ++kind.count;
   if (kind.first.size() < kNamedOtherDamage) kind.first.push_back({number, diagnosis});

@@ -45,7 +45,7 @@ struct FileDetails {
 class FileDetailsCollector final : public UnmatchedObserver {
  public:
   void PassBegins(std::uint64_t file_bytes) override;
-  void Unmatched(std::uint64_t number, const DataRecord& record) override;
+  void Unmatched(std::uint64_t number, const DataRecord& record, std::uint8_t expected) override;
 
   // What the last pass told; nothing before the first.
   const FileDetails& details() const { return details_; }
