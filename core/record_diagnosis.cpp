@@ -17,7 +17,7 @@ struct SyndromeBits {
 constexpr std::uint8_t PayloadBitSyndrome(std::size_t byte, unsigned bit) {
   std::uint8_t crc = 0;
   for (std::size_t p = 0; p < kPayloadSize; ++p) {
-    const std::uint8_t b = p == byte ? static_cast<std::uint8_t>(1u << bit) : 0;
+    const std::uint8_t b = p == byte ? static_cast<std::uint8_t>(1u << bit) : std::uint8_t{0};
     crc = Crc8Table[crc ^ b];
   }
   return crc;
