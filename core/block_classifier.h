@@ -4,6 +4,7 @@
 // ClassifyRecord stays the reference; the tests hold every path here equal to it.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -26,6 +27,17 @@ constexpr std::size_t DamagedWords(std::size_t count) { return (count + 63) / 64
 // the number of damaged records. Reads `records` only. Uses the fastest path this processor has.
 std::size_t ClassifyBlock(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
                           std::uint64_t* damaged, std::uint64_t* unmatched = nullptr);
+
+// Calls each(i) for each record i below `count` whose bit is set in the DamagedWords(count) words
+// at `bits`, in order.
+template <typename Each>
+void ForEachMarked(const std::uint64_t* bits, std::size_t count, Each each) {
+  for (std::size_t word = 0; word < DamagedWords(count); ++word) {
+    for (std::uint64_t left = bits[word]; left != 0; left &= left - 1) {
+      each(word * 64 + static_cast<std::size_t>(std::countr_zero(left)));
+    }
+  }
+}
 
 // The same on `path`, which must be one of AvailableClassifierPaths().
 std::size_t ClassifyBlockOn(ClassifierPath path, const std::uint8_t* records, std::size_t count,

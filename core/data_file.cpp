@@ -65,7 +65,9 @@ class FilePass {
       if (next.classified) {
         damaged_ += static_cast<FileResult>(next.found);
         if (unmatched_) {
-          TellUnmatched(next.first, next.data, next.count, next.expected, next.unmatched);
+          for (const FoundUnmatched& found : *next.unmatched) {
+            unmatched_->Unmatched(found.number, found.record, found.expected);
+          }
         }
       } else {
         error = next.whole ? HandleRecords(next.first, next.data, next.count)
@@ -113,14 +115,11 @@ class FilePass {
   // the block is written.
   void TellUnmatched(std::uint64_t first, const std::uint8_t* data, std::size_t count,
                      const std::uint8_t* expected, const std::uint64_t* bits) {
-    for (std::size_t word = 0; word < DamagedWords(count); ++word) {
-      for (std::uint64_t left = bits[word]; left != 0; left &= left - 1) {
-        const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(left));
-        DataRecord record;
-        std::copy_n(data + i * kRecordSize, kRecordSize, record.bytes.begin());
-        unmatched_->Unmatched(first + i, record, expected[i]);
-      }
-    }
+    ForEachMarked(bits, count, [&](std::size_t i) {
+      DataRecord record;
+      std::copy_n(data + i * kRecordSize, kRecordSize, record.bytes.begin());
+      unmatched_->Unmatched(first + i, record, expected[i]);
+    });
   }
 
   bool IsDamaged(std::size_t i) const { return (damaged_bits_[i / 64] >> (i % 64)) & 1u; }
