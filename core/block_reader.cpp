@@ -43,7 +43,12 @@ BlockReader::BlockReader(platform::File& file, std::uint64_t records, std::size_
       side->buffer.resize(count * kRecordSize);
       side->expected.resize(count);
       side->damaged.resize(DamagedWords(count));
-      if (find_unmatched) side->unmatched.resize(DamagedWords(count));
+      if (find_unmatched) {
+        side->unmatched.resize(DamagedWords(count));
+        // Room for every record of a block, so the helper's thread never allocates: a failure
+        // there would have nobody to go to.
+        side->found_unmatched.reserve(count);
+      }
     }
     // Set before the thread starts, so the thread finds the object whole: it never looks at
     // `helper_thread_`, which this thread is still assigning while the helper runs.
