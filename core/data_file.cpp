@@ -104,8 +104,8 @@ class FilePass {
   FileResult HandleRecords(std::uint64_t first, std::uint8_t* data, std::size_t count) {
     const std::size_t found = ClassifyBlock(data, count, expected_.data(), damaged_bits_.data(),
                                             unmatched_ ? unmatched_bits_.data() : nullptr);
-    damaged_ += static_cast<FileResult>(found);
     if (unmatched_) TellUnmatched(first, data, count, expected_.data(), unmatched_bits_.data());
+    damaged_ += static_cast<FileResult>(found);
     if (check_only_ || found == 0) return 0;
     return WriteRepairs(first, data, count);
   }

@@ -42,10 +42,11 @@ inline constexpr std::size_t kPassBlockRecords = 65536;
 // back what they wrote too: a failed flush or read-back ends a stopped pass with ErrWrite, and a
 // read error keeps its code. Whenever the pass ends with ErrWrite, or a read-back after a read
 // error fails, the system is told to forget what it caches of the written range, so that the next
-// reader gets the device's bytes. Unless `unmatched` is null, tells it of the file's size and of
-// each unmatched record as its block is classified (UnmatchedObserver).
+// reader gets the device's bytes.
 FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
                            bool check_only, FileProgress* progress = nullptr,
+                           // Unless null, told of the file's size and of each unmatched record
+                           // as its block is classified (UnmatchedObserver).
                            UnmatchedObserver* unmatched = nullptr);
 
 // The same on the operating system's own file system.

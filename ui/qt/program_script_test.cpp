@@ -147,7 +147,7 @@ TEST_F(ScriptRunTest, ANameThatHoldsLineEndsStaysOnOneLine) {
 }
 
 // What the record rule leaves alone is told on indented lines, each kind of it apart, and a summary
-// closes on standard error with their totals; the status stays the rule's. The lines are those
+// closes on standard error, then their totals; the status stays the rule's. The lines are those
 // the user guide shows.
 TEST_F(ScriptRunTest, VerboseTellsWhatTheRuleLeavesAlone) {
   TempFolder stick;
@@ -175,13 +175,13 @@ TEST_F(ScriptRunTest, VerboseTellsWhatTheRuleLeavesAlone) {
                  "        запись 3 (байт 48)\n"
                  "    байт после последней целой записи: 9\n");
   const std::string summary = "zrecfix: " + stick.PathTo("Data") + ": файлов 1, ok 1, " +
-                              "с повреждёнными записями 0, с ошибками 0, записей с другим " +
-                              "повреждением 4 (один неверный бит 2, неполное известное " +
-                              "повреждение 1, иное повреждение 1), ";
+                              "с повреждёнными записями 0, с ошибками 0, ";
   EXPECT_EQ(run.err.substr(0, summary.size()), summary) << run.err;
-  const std::string seconds = " с\n";
-  ASSERT_GT(run.err.size(), summary.size() + seconds.size());
-  EXPECT_EQ(run.err.substr(run.err.size() - seconds.size()), seconds);
+  const std::string totals = " с\nzrecfix: " + stick.PathTo("Data") +
+                             ": записей с другим повреждением 4 (один неверный бит 2, неполное " +
+                             "известное повреждение 1, иное повреждение 1)\n";
+  ASSERT_GT(run.err.size(), summary.size() + totals.size());
+  EXPECT_EQ(run.err.substr(run.err.size() - totals.size()), totals) << run.err;
   EXPECT_EQ(ExitStatus(run), 0);
 }
 

@@ -88,11 +88,11 @@ std::string DamageTotalsText(const DamageTotals& totals) {
     return std::to_string(totals[static_cast<std::size_t>(k)]);
   };
   const std::uint64_t all = totals[0] + totals[1] + totals[2];
-  std::string text = std::string(kSummaryOtherDamage) + std::to_string(all);
+  std::string text = std::string(kTotalsOtherDamage) + std::to_string(all);
   if (all == 0) return text;
-  return text + std::string(kSummaryFlippedBit) + kind(DamageKind::FlippedBit) +
-         std::string(kSummaryNearMiss) + kind(DamageKind::NearMiss) +
-         std::string(kSummaryOtherKind) + kind(DamageKind::Other) + ")";
+  return text + std::string(kTotalsFlippedBit) + kind(DamageKind::FlippedBit) +
+         std::string(kTotalsNearMiss) + kind(DamageKind::NearMiss) + std::string(kTotalsOtherKind) +
+         kind(DamageKind::Other) + ")";
 }
 
 }  // namespace zrecfix

@@ -63,7 +63,7 @@ void AddDamage(DamageTotals& totals, const FileDetails& details);
 // The indented lines that tell `details`, none when there is nothing to tell.
 std::vector<std::string> FileDetailLines(const FileDetails& details);
 
-// What the folder summary says of `totals`, to follow its other counts.
+// What -v says of `totals` after a folder's summary, to follow the folder's name.
 std::string DamageTotalsText(const DamageTotals& totals);
 
 }  // namespace zrecfix

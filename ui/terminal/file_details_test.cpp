@@ -135,14 +135,14 @@ TEST(FileDetails, TellsThemOnIndentedLines) {
 
 TEST(FileDetails, TotalsSayEachKind) {
   DamageTotals totals{};
-  EXPECT_EQ(DamageTotalsText(totals), ", записей с другим повреждением 0");
+  EXPECT_EQ(DamageTotalsText(totals), ": записей с другим повреждением 0");
   FileDetails details;
   details.other_damage[0].count = 3;
   details.other_damage[2].count = 1;
   AddDamage(totals, details);
   AddDamage(totals, details);
   EXPECT_EQ(DamageTotalsText(totals),
-            ", записей с другим повреждением 8 (один неверный бит 6, неполное известное "
+            ": записей с другим повреждением 8 (один неверный бит 6, неполное известное "
             "повреждение 0, иное повреждение 2)");
 }
 

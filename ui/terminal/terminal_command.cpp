@@ -44,22 +44,21 @@ std::string Seconds(std::chrono::steady_clock::duration elapsed) {
   return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
 }
 
-// What -v gathers: the details of the file in hand, told by its pass, and the folder's totals.
-struct VerboseDetails {
-  FileDetailsCollector file;
-  DamageTotals folder{};
-};
-
-// `damage` is null without -v.
-std::string Summary(const std::string& folder, const FileTally& files, const DamageTotals* damage,
+std::string Summary(const std::string& folder, const FileTally& files,
                     std::chrono::steady_clock::duration elapsed) {
   return folder + std::string(kSummaryFiles) +
          std::to_string(files.ok + files.damaged + files.failed) + std::string(kSummaryOk) +
          std::to_string(files.ok) + std::string(kSummaryDamaged) + std::to_string(files.damaged) +
-         std::string(kSummaryErrors) + std::to_string(files.failed) +
-         (damage ? DamageTotalsText(*damage) : std::string()) + ", " + Seconds(elapsed) +
+         std::string(kSummaryErrors) + std::to_string(files.failed) + ", " + Seconds(elapsed) +
          std::string(kSummarySeconds);
 }
+
+// What -v gathers: the details of the file in hand, told by its own pass (so no file is read
+// twice), and the folder's totals of them.
+struct VerboseDetails {
+  FileDetailsCollector file;
+  DamageTotals folder{};
+};
 
 // The notes after each file: why it failed, and with -v (`verbose` not null) what the rule left
 // alone. Keeps the stop's status up to date with the file.
@@ -129,8 +128,12 @@ int RunTerminalCommand(const CommandLine& command_line, const TerminalEntry& ent
       entry.stop.status.fetch_or(status);
       if (summary && outcome.data_folder) {
         SayOnStandardError(output, Summary(command->Folder(), outcome.scan.files,
-                                           details ? &details->folder : nullptr,
                                            std::chrono::steady_clock::now() - start));
+      }
+      // With -v the folder's other damage follows the summary on a line of its own, so that the
+      // summary reads the same with -v as without it.
+      if (details && outcome.data_folder) {
+        SayOnStandardError(output, command->Folder() + DamageTotalsText(details->folder));
       }
       if (lines.output_fault() != OutputFault::None) {
         SayOnStandardError(output, std::string(kOutputFailedNotice) +

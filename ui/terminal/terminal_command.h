@@ -66,9 +66,8 @@ bool WantsTerminal(const CommandLine& command_line);
 // on each folder argument in order (on none when there is none), each folder's lines after a
 // heading "==> FOLDER <==" when there are several, with a long file's progress on the
 // terminal. After a file whose line ends in an error, a line on standard error says why; with
-// -v, indented lines after a file's line tell what the record rule leaves alone, found by the
-// file's own pass, and a summary of each folder follows on standard error with their totals
-// (without -v only when that is a terminal, and without the totals). Once the
+// -v, indented lines after a file's line tell what the record rule leaves alone, and a summary
+// of each folder follows on standard error (without -v only when that is a terminal). Once the
 // stop is wanted, or standard output takes no more lines, the file in hand ends at its next block
 // boundary and nothing more begins; standard error says so. Returns the exit status: the bits
 // of all folders (ExitStatusOf), kExitNotChecked also when standard output failed, or

@@ -125,27 +125,31 @@ TEST_F(TerminalCommandTest, VerboseTellsDetailsAndSumsUpEachFolder) {
                               "        запись 2 (байт 32)\n"
                               "      записей с иным повреждением: 1\n"
                               "        запись 3 (байт 48)\n");
-    const std::string summary = "zrecfix: " + one_ +
-                                ": файлов 2, ok 0, с повреждёнными записями 2, с ошибками 0, "
-                                "записей с другим повреждением 3 (один неверный бит 1, неполное "
-                                "известное повреждение 1, иное повреждение 1), ";
-    EXPECT_EQ(output.err.substr(0, summary.size()), summary) << output.err;
+    // The summary as without -v, then the folder's other damage on a line of its own.
+    const std::string summary =
+        "zrecfix: " + one_ + ": файлов 2, ok 0, с повреждёнными записями 2, с ошибками 0, ";
+    const std::string totals = " с\nzrecfix: " + one_ +
+                               ": записей с другим повреждением 3 (один неверный бит 1, неполное "
+                               "известное повреждение 1, иное повреждение 1)\n";
+    EXPECT_EQ(output.err.rfind(summary, 0), 0u) << output.err;
+    ASSERT_GE(output.err.size(), totals.size());
+    EXPECT_EQ(output.err.substr(output.err.size() - totals.size()), totals) << output.err;
   }
 
   KeptOutput output;
   EXPECT_EQ(RunTerminal({"--check", "-v", two_}, output), kExitAllOk);
-  const std::string summary = "zrecfix: " + two_ +
-                              ": файлов 1, ok 1, с повреждёнными записями 0, с ошибками 0, " +
-                              "записей с другим повреждением 1 (";
+  const std::string summary =
+      "zrecfix: " + two_ + ": файлов 1, ok 1, с повреждёнными записями 0, с ошибками 0, ";
   EXPECT_EQ(output.err.substr(0, summary.size()), summary);
+  EXPECT_NE(output.err.find("\nzrecfix: " + two_ + ": записей с другим повреждением 1 ("),
+            std::string::npos)
+      << output.err;
 
   // On a terminal the summary comes without -v, the details and their totals do not.
   KeptOutput terminal(true);
   RunTerminal({"--check", two_}, terminal);
   EXPECT_EQ(terminal.out, kName + "…ok\n");
-  const std::string bare =
-      "zrecfix: " + two_ + ": файлов 1, ok 1, с повреждёнными записями 0, с ошибками 0, ";
-  EXPECT_EQ(terminal.err.substr(0, bare.size()), bare);
+  EXPECT_EQ(terminal.err.substr(0, summary.size()), summary);
   EXPECT_EQ(terminal.err.find("другим"), std::string::npos);
 }
 

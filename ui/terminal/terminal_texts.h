@@ -59,6 +59,12 @@ inline constexpr std::string_view kDetailOr = " или ";
 inline constexpr std::string_view kDetailMore = "…";
 inline constexpr std::string_view kDetailTailBytes = "байт после последней целой записи: ";
 inline constexpr std::string_view kDetailTooShort = "файл короче одной записи (16 байт)";
+// -v, on standard error after each folder's summary: the folder, then the records of other
+// damage in its files, and when there are any, those of each kind, closed by ")".
+inline constexpr std::string_view kTotalsOtherDamage = ": записей с другим повреждением ";
+inline constexpr std::string_view kTotalsFlippedBit = " (один неверный бит ";
+inline constexpr std::string_view kTotalsNearMiss = ", неполное известное повреждение ";
+inline constexpr std::string_view kTotalsOtherKind = ", иное повреждение ";
 
 // The closing summary on standard error: the folder, then these each before its count, and the
 // seconds.
@@ -66,11 +72,6 @@ inline constexpr std::string_view kSummaryFiles = ": файлов ";
 inline constexpr std::string_view kSummaryOk = ", ok ";
 inline constexpr std::string_view kSummaryDamaged = ", с повреждёнными записями ";
 inline constexpr std::string_view kSummaryErrors = ", с ошибками ";
-// With -v, after the errors: the records of other damage, and when there are any, of each kind.
-inline constexpr std::string_view kSummaryOtherDamage = ", записей с другим повреждением ";
-inline constexpr std::string_view kSummaryFlippedBit = " (один неверный бит ";
-inline constexpr std::string_view kSummaryNearMiss = ", неполное известное повреждение ";
-inline constexpr std::string_view kSummaryOtherKind = ", иное повреждение ";
 inline constexpr std::string_view kSummarySeconds = " с";
 
 // The terminal mode's parts of the answer to --help, after the rest: -v, then what several

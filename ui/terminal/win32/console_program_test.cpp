@@ -13,6 +13,7 @@
 #include "testing/damage_records.h"
 #include "testing/records.h"
 #include "ui/command/window_texts.h"
+#include "ui/terminal/file_details.h"
 #include "ui/terminal/terminal_texts.h"
 #include "ui/terminal/win32/testing/console_child.h"
 #include "ui/win32/testing/automation/driven_program.h"
@@ -274,12 +275,13 @@ TEST(ConsoleProgram, VerboseTellsWhatTheRuleLeavesAloneAndSumsUpEachFolder) {
                          "      записей с иным повреждением: 1\r\n"
                          "        запись 3 (байт 48)\r\n"
                          "    байт после последней целой записи: 5\r\n");
-  EXPECT_EQ(run.err.rfind("zrecfix: " + testing::Utf8(folder.data()) +
-                              std::string(kSummaryFiles) + "1",
-                          0),
+  EXPECT_EQ(run.err.rfind(
+                "zrecfix: " + testing::Utf8(folder.data()) + std::string(kSummaryFiles) + "1", 0),
             0u)
       << run.err;
-  EXPECT_NE(run.err.find(std::string(kSummaryOtherDamage) + "2 ("), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(testing::Utf8(folder.data()) + std::string(kTotalsOtherDamage) + "2 ("),
+            std::string::npos)
+      << run.err;
 }
 
 TEST(ConsoleProgram, AsksForAModeAndAnswersHelpAndVersion) {
