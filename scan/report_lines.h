@@ -39,6 +39,12 @@ class ReportLines {
   // programs that can be stopped (the terminal), so the default never stops and costs nothing.
   virtual bool StopWanted() { return false; }
 
+  // The pass over the data file at `path` has ended with `result` (a FileResult), and the file's
+  // line holds its outcome. For programs that say more of a file than its line (the terminal);
+  // the default does nothing.
+  virtual void FileEnded([[maybe_unused]] const std::string& path,
+                         [[maybe_unused]] std::int64_t result) {}
+
   // Who the pass over the data file at `path`, about to begin, tells of the records that the
   // record rule leaves alone (UnmatchedObserver); it must last until FileEnded for that file. For
   // programs that say more of a file than its line (the terminal's -v); the default, null, tells
@@ -46,12 +52,6 @@ class ReportLines {
   virtual UnmatchedObserver* UnmatchedObserverFor([[maybe_unused]] const std::string& path) {
     return nullptr;
   }
-
-  // The pass over the data file at `path` has ended with `result` (a FileResult), and the file's
-  // line holds its outcome. For programs that say more of a file than its line (the terminal);
-  // the default does nothing.
-  virtual void FileEnded([[maybe_unused]] const std::string& path,
-                         [[maybe_unused]] std::int64_t result) {}
 };
 
 // Lines kept in memory, for callers without a window.

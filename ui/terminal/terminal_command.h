@@ -56,6 +56,7 @@ struct TerminalEntry {
   TerminalStop& stop;
   TerminalCommandFor command_for;
   OpenFailureReason open_failure_reason;  // may be empty
+  platform::FileSystem& file_system;      // for the -v details
 };
 
 // Whether `command_line` asks for the terminal mode: --check or --correct, also both together,

@@ -69,7 +69,7 @@ int RunTerminal(const std::vector<std::string>& arguments, TerminalOutput& outpu
                             [](const std::optional<std::string>& folder) {
                               return std::make_unique<FolderCommand>(folder.value_or(""));
                             },
-                            std::move(reason)};
+                            std::move(reason), platform::NativeFileSystem()};
   return RunTerminalCommand(ParseCommandLine(arguments), entry);
 }
 

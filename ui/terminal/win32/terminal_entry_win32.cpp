@@ -172,7 +172,8 @@ int RunInTerminal(const CommandLine& command_line, int, const char* const*) {
       [](const std::optional<std::string>& folder) {
         return std::make_unique<ConsoleCommand>(folder);
       },
-      [check_only](const std::string& path) { return WhyNotOpened(path, check_only); }};
+      [check_only](const std::string& path) { return WhyNotOpened(path, check_only); },
+      platform::NativeFileSystem()};
   // A handler waiting on a closed console ends with the process, and so with this status.
   const int status = RunTerminalCommand(command_line, entry);
   // The handler may still be about to use the output: the process ends before it goes.
