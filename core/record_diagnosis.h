@@ -3,8 +3,9 @@
 // stored check byte c the syndrome c XOR E(p) depends only on the error, not on the payload: each
 // single flipped bit among the covered payload bits and the check byte gives a syndrome of its
 // own, but for one pair of bits that share one. The diagnosis is told, never applied: it is an
-// explanation, not a proof (about half of all errors of more bits give a syndrome that one flip
-// would give too).
+// explanation, not a proof. The polynomial has the factor x + 1, so an error of an odd number of
+// bits gives a syndrome of odd weight, and the single flips take 125 of the 128 such syndromes:
+// three or five flipped bits nearly always look like one; two or four never do.
 #pragma once
 
 #include <array>

@@ -151,8 +151,8 @@ TEST(RecordDiagnosis, TellsNearMissesOfTheKnownDamage) {
 
 // Two flips whose syndrome no single flip gives are never named as one. With this CRC that is every
 // pair (its polynomial has the factor x + 1, so an odd number of flips gives a syndrome of odd
-// weight and an even number one of even weight); three flips often give a single flip's syndrome,
-// which is why the words say "would explain".
+// weight and an even number one of even weight); three flips nearly always give a single flip's
+// syndrome, which is why the words say "would explain".
 TEST(RecordDiagnosis, NeverNamesABitWhereNoSingleFlipExplains) {
   std::mt19937 random(135);
   const std::vector<RecordBit> bits = CoveredBits();
@@ -174,7 +174,7 @@ TEST(RecordDiagnosis, NeverNamesABitWhereNoSingleFlipExplains) {
   }
   EXPECT_GT(pairs, 20000);
 
-  int explained = 0;
+  int explained = 0, triples = 0;
   const DataRecord good = RandomGoodRecord(random);
   const auto syndromes = SingleFlipSyndromes(good);
   std::uniform_int_distribution<std::size_t> pick(0, bits.size() - 1);
@@ -183,11 +183,12 @@ TEST(RecordDiagnosis, NeverNamesABitWhereNoSingleFlipExplains) {
     if (i == j || j == k || i == k) continue;
     const DataRecord damaged = Flipped(Flipped(Flipped(good, bits[i]), bits[j]), bits[k]);
     if (ClassifyRecord(damaged).verdict != RecordVerdict::Unmatched) continue;
+    ++triples;
     const bool one_would = syndromes.count(SyndromeOf(damaged)) != 0;
     explained += one_would;
     EXPECT_EQ(DiagnoseRecord(damaged).kind == DamageKind::FlippedBit, one_would);
   }
-  EXPECT_GT(explained, 500);
+  EXPECT_GT(explained, triples * 9 / 10);  // 125 of the 128 odd syndromes are single flips
 }
 
 TEST(RecordDiagnosis, LeavesGoodAndDamagedRecordsAlone) {
