@@ -4,6 +4,7 @@
 // ClassifyRecord stays the reference; the tests hold every path here equal to it.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,14 +22,27 @@ constexpr std::size_t DamagedWords(std::size_t count) { return (count + 63) / 64
 // Classifies the `count` records at `records` (16 bytes each, one after another, any alignment).
 // Stores record i's expected check byte in expected[i], and sets bit i % 64 of damaged[i / 64]
 // when record i is damaged and clears it otherwise (`damaged` holds DamagedWords(count) words,
-// bits past `count` end up clear). Returns the number of damaged records. Reads `records` only.
-// Uses the fastest path this processor has.
+// bits past `count` end up clear). Unless `unmatched` is null, does the same there for the
+// unmatched records (neither good nor damaged); without it nothing of them is looked for. Returns
+// the number of damaged records. Reads `records` only. Uses the fastest path this processor has.
 std::size_t ClassifyBlock(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
-                          std::uint64_t* damaged);
+                          std::uint64_t* damaged, std::uint64_t* unmatched = nullptr);
+
+// Calls each(i) for each record i below `count` whose bit is set in the DamagedWords(count) words
+// at `bits`, in order.
+template <typename Each>
+void ForEachMarked(const std::uint64_t* bits, std::size_t count, Each each) {
+  for (std::size_t word = 0; word < DamagedWords(count); ++word) {
+    for (std::uint64_t left = bits[word]; left != 0; left &= left - 1) {
+      each(word * 64 + static_cast<std::size_t>(std::countr_zero(left)));
+    }
+  }
+}
 
 // The same on `path`, which must be one of AvailableClassifierPaths().
 std::size_t ClassifyBlockOn(ClassifierPath path, const std::uint8_t* records, std::size_t count,
-                            std::uint8_t* expected, std::uint64_t* damaged);
+                            std::uint8_t* expected, std::uint64_t* damaged,
+                            std::uint64_t* unmatched = nullptr);
 
 // The paths this processor can run, Portable first and the fastest last.
 std::vector<ClassifierPath> AvailableClassifierPaths();

@@ -79,6 +79,26 @@ void ExpectSameAsReference(ClassifierPath path, const Records& source, std::size
     if (reference.verdict == RecordVerdict::Damaged) ++reference_damaged;
   }
   EXPECT_EQ(found, reference_damaged);
+
+  // Asked for the unmatched records too, the path marks them and stores the same otherwise.
+  std::vector<std::uint8_t> expected_again(count + shift, 0xA5);
+  std::vector<std::uint64_t> damaged_again(DamagedWords(count) + 1, ~std::uint64_t{0});
+  std::vector<std::uint64_t> unmatched(DamagedWords(count) + 1, ~std::uint64_t{0});
+  EXPECT_EQ(ClassifyBlockOn(path, input.data() + shift, count, expected_again.data() + shift,
+                            damaged_again.data(), unmatched.data()),
+            found);
+  EXPECT_TRUE(expected_again == expected);
+  EXPECT_TRUE(damaged_again == damaged);
+  for (std::size_t i = 0; i < count; ++i) {
+    DataRecord record;
+    std::memcpy(record.bytes.data(), source.data() + i * kRecordSize, kRecordSize);
+    const bool is_unmatched = ClassifyRecord(record).verdict == RecordVerdict::Unmatched;
+    ASSERT_EQ(((unmatched[i / 64] >> (i % 64)) & 1u) != 0, is_unmatched) << "record " << i;
+  }
+  if (count % 64 != 0) {
+    EXPECT_EQ(unmatched[count / 64] >> (count % 64), 0u);
+  }
+  EXPECT_EQ(unmatched[DamagedWords(count)], ~std::uint64_t{0});
   if (count % 64 != 0) {
     EXPECT_EQ(damaged[count / 64] >> (count % 64), 0u) << "flags past the end";
   }

@@ -69,11 +69,12 @@ bool CpuHasAvx512vl() {
 }
 
 // Each stage interleaves pairs of registers at twice the width of the stage before; after four,
-// register p holds byte p of records 0 to 15 in order.
-__attribute__((target("ssse3"))) std::size_t ClassifySsse3(const std::uint8_t* records,
-                                                           std::size_t count,
-                                                           std::uint8_t* expected,
-                                                           std::uint64_t* damaged) {
+// register p holds byte p of records 0 to 15 in order. Built twice: marking unmatched records
+// too, and not, so that a pass that does not ask for them runs the loop it always ran.
+template <bool kMarkUnmatched>
+__attribute__((target("ssse3"), always_inline)) inline std::size_t Classify128(
+    const std::uint8_t* records, std::size_t count, std::uint8_t* expected, std::uint64_t* damaged,
+    std::uint64_t* unmatched) {
   const __m128i nibble = _mm_set1_epi8(0x0F);
   const __m128i damaged_mask = _mm_set1_epi8(static_cast<char>(kDamagedMask));
   std::size_t i = 0;
@@ -128,8 +129,21 @@ __attribute__((target("ssse3"))) std::size_t ClassifySsse3(const std::uint8_t* r
     _mm_storeu_si128(reinterpret_cast<__m128i*>(expected + i), e);
     const auto flags = static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bad)));
     damaged[i / 64] |= flags << (i % 64);
+    if constexpr (kMarkUnmatched) {
+      const auto sorted = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(good, bad)));
+      unmatched[i / 64] |= static_cast<std::uint64_t>(~sorted & 0xFFFFu) << (i % 64);
+    }
   }
   return i;
+}
+
+__attribute__((target("ssse3"))) std::size_t ClassifySsse3(const std::uint8_t* records,
+                                                           std::size_t count,
+                                                           std::uint8_t* expected,
+                                                           std::uint64_t* damaged,
+                                                           std::uint64_t* unmatched) {
+  if (unmatched) return Classify128<true>(records, count, expected, damaged, unmatched);
+  return Classify128<false>(records, count, expected, damaged, nullptr);
 }
 
 // Byte p of each record, looked up in position p's nibble tables.
@@ -148,10 +162,12 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Lookup256(__m256i 
 
 // Register j holds record j in its low half and record j + 16 in its high half; the in-lane
 // transpose then leaves byte p of records 0 to 15 and 16 to 31 in register p, in record order.
-// Inlined into each entry point below, so that each gets the registers its target has.
+// Inlined into each entry point below, so that each gets the registers its target has; built
+// with and without the marking of unmatched records, as Classify128.
+template <bool kMarkUnmatched>
 __attribute__((target("avx2"), always_inline)) inline std::size_t Classify256(
-    const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
-    std::uint64_t* damaged) {
+    const std::uint8_t* records, std::size_t count, std::uint8_t* expected, std::uint64_t* damaged,
+    std::uint64_t* unmatched) {
   constexpr std::size_t kWidth = 2 * kGroup;
   const __m256i nibble = _mm256_set1_epi8(0x0F);
   const __m256i damaged_mask = _mm256_set1_epi8(static_cast<char>(kDamagedMask));
@@ -208,25 +224,32 @@ __attribute__((target("avx2"), always_inline)) inline std::size_t Classify256(
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(expected + i), e);
     const auto flags = static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(bad)));
     damaged[i / 64] |= flags << (i % 64);
+    if constexpr (kMarkUnmatched) {
+      const auto sorted = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(good, bad)));
+      unmatched[i / 64] |= static_cast<std::uint64_t>(~sorted) << (i % 64);
+    }
   }
   return i;
 }
 
 std::size_t ClassifyAvx2(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
-                         std::uint64_t* damaged) __attribute__((target("avx2")));
+                         std::uint64_t* damaged, std::uint64_t* unmatched)
+    __attribute__((target("avx2")));
 std::size_t ClassifyAvx2(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
-                         std::uint64_t* damaged) {
-  return Classify256(records, count, expected, damaged);
+                         std::uint64_t* damaged, std::uint64_t* unmatched) {
+  if (unmatched) return Classify256<true>(records, count, expected, damaged, unmatched);
+  return Classify256<false>(records, count, expected, damaged, nullptr);
 }
 
 // The same instructions; AVX-512VL only lends the compiler 32 vector registers instead of 16, so
 // the transpose keeps its 16 rows and their partners in registers rather than on the stack.
 std::size_t ClassifyAvx512vl(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
-                             std::uint64_t* damaged)
+                             std::uint64_t* damaged, std::uint64_t* unmatched)
     __attribute__((target("avx2,avx512f,avx512vl")));
 std::size_t ClassifyAvx512vl(const std::uint8_t* records, std::size_t count, std::uint8_t* expected,
-                             std::uint64_t* damaged) {
-  return Classify256(records, count, expected, damaged);
+                             std::uint64_t* damaged, std::uint64_t* unmatched) {
+  if (unmatched) return Classify256<true>(records, count, expected, damaged, unmatched);
+  return Classify256<false>(records, count, expected, damaged, nullptr);
 }
 
 }  // namespace zrecfix::detail
@@ -238,13 +261,16 @@ namespace zrecfix::detail {
 bool CpuHasSsse3() { return false; }
 bool CpuHasAvx2() { return false; }
 bool CpuHasAvx512vl() { return false; }
-std::size_t ClassifySsse3(const std::uint8_t*, std::size_t, std::uint8_t*, std::uint64_t*) {
+std::size_t ClassifySsse3(const std::uint8_t*, std::size_t, std::uint8_t*, std::uint64_t*,
+                          std::uint64_t*) {
   return 0;
 }
-std::size_t ClassifyAvx2(const std::uint8_t*, std::size_t, std::uint8_t*, std::uint64_t*) {
+std::size_t ClassifyAvx2(const std::uint8_t*, std::size_t, std::uint8_t*, std::uint64_t*,
+                         std::uint64_t*) {
   return 0;
 }
-std::size_t ClassifyAvx512vl(const std::uint8_t*, std::size_t, std::uint8_t*, std::uint64_t*) {
+std::size_t ClassifyAvx512vl(const std::uint8_t*, std::size_t, std::uint8_t*, std::uint64_t*,
+                             std::uint64_t*) {
   return 0;
 }
 

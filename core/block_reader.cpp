@@ -30,7 +30,7 @@ constexpr std::chrono::microseconds kSpinBeforeSleep{250};
 }  // namespace
 
 BlockReader::BlockReader(platform::File& file, std::uint64_t records, std::size_t block_records,
-                         bool classify_ahead)
+                         bool classify_ahead, bool find_unmatched)
     : file_(file),
       records_(records),
       block_records_(block_records),
@@ -43,6 +43,12 @@ BlockReader::BlockReader(platform::File& file, std::uint64_t records, std::size_
       side->buffer.resize(count * kRecordSize);
       side->expected.resize(count);
       side->damaged.resize(DamagedWords(count));
+      if (find_unmatched) {
+        side->unmatched.resize(DamagedWords(count));
+        // Room for every record of a block, so the helper's thread never allocates: a failure
+        // there would have nobody to go to.
+        side->found_unmatched.reserve(count);
+      }
     }
     // Set before the thread starts, so the thread finds the object whole: it never looks at
     // `helper_thread_`, which this thread is still assigning while the helper runs.
@@ -92,8 +98,10 @@ void BlockReader::Publish(std::atomic<std::uint64_t>& counter, std::uint64_t val
 }
 
 void BlockReader::ReadTurn(std::uint64_t block, Side& side) {
-  side.block =
-      ReadBlock{block * block_records_, CountOf(block), side.buffer.data(), false, false, 0};
+  side.block = ReadBlock{};
+  side.block.first = block * block_records_;
+  side.block.count = CountOf(block);
+  side.block.data = side.buffer.data();
   const std::size_t bytes = side.block.count * kRecordSize;
   std::size_t done = 0;
   side.block.whole =
@@ -103,9 +111,20 @@ void BlockReader::ReadTurn(std::uint64_t block, Side& side) {
 
 void BlockReader::Classify(Side& side) {
   if (!side.block.whole) return;
-  side.block.found =
-      ClassifyBlock(side.block.data, side.block.count, side.expected.data(), side.damaged.data());
+  std::uint64_t* unmatched = side.unmatched.empty() ? nullptr : side.unmatched.data();
+  side.block.found = ClassifyBlock(side.block.data, side.block.count, side.expected.data(),
+                                   side.damaged.data(), unmatched);
   side.block.classified = true;
+  if (!unmatched) return;
+  side.found_unmatched.clear();
+  ForEachMarked(unmatched, side.block.count, [&side](std::size_t i) {
+    FoundUnmatched found;
+    found.number = side.block.first + i;
+    std::copy_n(side.block.data + i * kRecordSize, kRecordSize, found.record.bytes.begin());
+    found.expected = side.expected[i];
+    side.found_unmatched.push_back(found);
+  });
+  side.block.unmatched = &side.found_unmatched;
 }
 
 void BlockReader::HelperTurns() {

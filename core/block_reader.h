@@ -10,14 +10,24 @@
 #include <thread>
 #include <vector>
 
+#include "core/record.h"
 #include "platform/platform.h"
 
 namespace zrecfix {
 
+// An unmatched record of a block, copied out by the thread that classified the block, so that
+// the caller takes a few records in a row instead of reaching into another core's cache for each.
+struct FoundUnmatched {
+  std::uint64_t number = 0;  // in the file, from 0
+  DataRecord record{};
+  std::uint8_t expected = 0;  // its expected check byte
+};
+
 // One block as the caller gets it. `data` holds `count` records from record `first` on when
 // `whole`; otherwise the block's read failed or came short, and `data` is a buffer of the block's
 // size that the caller may fill by reads of its own. When `classified`, the block is whole and
-// `found` of its records are damaged.
+// `found` of its records are damaged, and where the reader was asked to find unmatched records,
+// `unmatched` holds them in file order; they are the caller's as long as `data` is.
 struct ReadBlock {
   std::uint64_t first = 0;
   std::size_t count = 0;
@@ -25,6 +35,7 @@ struct ReadBlock {
   bool whole = false;
   bool classified = false;
   std::size_t found = 0;
+  const std::vector<FoundUnmatched>* unmatched = nullptr;
 };
 
 class BlockReader {
@@ -36,9 +47,11 @@ class BlockReader {
   // like a token. Otherwise each block is read in Next() and left to the caller to classify.
   // Either way the reads reach `file` one at a time and in file order, and after a block that is
   // not whole none is read until the caller asks for the next one, so the caller's own reads of
-  // that block come before the next block's, as with no reader between.
+  // that block come before the next block's, as with no reader between. With `find_unmatched`,
+  // each block classified ahead has its unmatched records found and copied out too, by the same
+  // thread, while the records are still in its cache.
   BlockReader(platform::File& file, std::uint64_t records, std::size_t block_records,
-              bool classify_ahead);
+              bool classify_ahead, bool find_unmatched = false);
 
   // Waits for the reader's thread to finish the block it is at; reads nothing more.
   ~BlockReader();
@@ -59,6 +72,8 @@ class BlockReader {
     std::vector<std::uint8_t> buffer;
     std::vector<std::uint8_t> expected;
     std::vector<std::uint64_t> damaged;
+    std::vector<std::uint64_t> unmatched;  // empty unless unmatched records are found
+    std::vector<FoundUnmatched> found_unmatched;
     ReadBlock block;
   };
 

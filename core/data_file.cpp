@@ -19,12 +19,13 @@ constexpr std::uint64_t kWritePageBytes = 4096;
 class FilePass {
  public:
   FilePass(platform::FileSystem& file_system, const std::string& path, platform::File& file,
-           bool check_only, FileProgress* progress)
+           bool check_only, FileProgress* progress, UnmatchedObserver* unmatched)
       : file_system_(file_system),
         path_(path),
         file_(file),
         check_only_(check_only),
-        progress_(progress) {}
+        progress_(progress),
+        unmatched_(unmatched) {}
 
   // The one road by which a pass that wrote ends, after its last block, after a stop, or after an
   // error: its repairs are flushed and read back. A repair the device has not confirmed, or does
@@ -46,6 +47,7 @@ class FilePass {
  private:
   FileResult ReadAndRepair() {
     if (!file_.Size(size_)) return ErrRead;
+    if (unmatched_) unmatched_->PassBegins(size_);
     const std::uint64_t records = size_ / kRecordSize;
     // Records are read a block at a time: one system call per 16-byte record would make a large
     // file take minutes instead of a moment, and large reads cost fewer calls than small ones.
@@ -54,15 +56,21 @@ class FilePass {
         static_cast<std::size_t>(std::min<std::uint64_t>(kPassBlockRecords, records));
     expected_.resize(block);
     damaged_bits_.resize(DamagedWords(block));
+    if (unmatched_) unmatched_bits_.resize(DamagedWords(block));
     // A check reads the next block while this one is classified, so it costs little more than
     // the read. A correct pass reads on demand: each block's writes come before the next block's
     // read, so a failing call meets the pass where it always did; its time is the writes'.
-    BlockReader reader(file_, records, block, check_only_);
+    BlockReader reader(file_, records, block, check_only_, unmatched_ != nullptr);
     while (reader.More()) {
       const ReadBlock next = reader.Next();
       FileResult error = 0;
       if (next.classified) {
         damaged_ += static_cast<FileResult>(next.found);
+        if (unmatched_) {
+          for (const FoundUnmatched& found : *next.unmatched) {
+            unmatched_->Unmatched(found.number, found.record, found.expected);
+          }
+        }
       } else {
         error = next.whole ? HandleRecords(next.first, next.data, next.count)
                            : ReadOneByOne(next.first, next.count, next.data);
@@ -101,12 +109,26 @@ class FilePass {
   // Classifies `count` records held at `data`, the first of which is record `first` of the file,
   // and writes back the repaired ones. Returns 0, ErrWrite or ErrStopped.
   FileResult HandleRecords(std::uint64_t first, std::uint8_t* data, std::size_t count) {
-    const std::size_t found = ClassifyBlock(data, count, expected_.data(), damaged_bits_.data());
+    const std::size_t found = ClassifyBlock(data, count, expected_.data(), damaged_bits_.data(),
+                                            unmatched_ ? unmatched_bits_.data() : nullptr);
+    if (unmatched_) TellUnmatched(first, data, count, expected_.data(), unmatched_bits_.data());
     damaged_ += static_cast<FileResult>(found);
     if (check_only_) return 0;
     const FileResult error = found == 0 ? 0 : WriteRepairs(first, data, count);
     NoteLastNonzeroByte(first, data, count);
     return error;
+  }
+
+  // Tells the observer of the records of the block at `data` (the first of them record `first`,
+  // their expected check bytes at `expected`) that `bits` marks unmatched, before any repair of
+  // the block is written.
+  void TellUnmatched(std::uint64_t first, const std::uint8_t* data, std::size_t count,
+                     const std::uint8_t* expected, const std::uint64_t* bits) {
+    ForEachMarked(bits, count, [&](std::size_t i) {
+      DataRecord record;
+      std::copy_n(data + i * kRecordSize, kRecordSize, record.bytes.begin());
+      unmatched_->Unmatched(first + i, record, expected[i]);
+    });
   }
 
   bool IsDamaged(std::size_t i) const { return (damaged_bits_[i / 64] >> (i % 64)) & 1u; }
@@ -268,8 +290,10 @@ class FilePass {
   platform::File& file_;
   const bool check_only_;
   FileProgress* const progress_;
+  UnmatchedObserver* const unmatched_;
   std::vector<std::uint8_t> expected_;
   std::vector<std::uint64_t> damaged_bits_;
+  std::vector<std::uint64_t> unmatched_bits_;  // only with an observer
   FileResult damaged_ = 0;
   std::uint64_t size_ = 0;  // taken once, at the start of the pass
   bool wrote_ = false;
@@ -284,11 +308,11 @@ class FilePass {
 }  // namespace
 
 FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
-                           bool check_only, FileProgress* progress) {
+                           bool check_only, FileProgress* progress, UnmatchedObserver* unmatched) {
   auto access = check_only ? platform::FileAccess::ReadOnly : platform::FileAccess::ReadWrite;
   std::unique_ptr<platform::File> file = file_system.OpenFile(path, access);
   if (!file) return ErrNoAccess;
-  FileResult result = FilePass(file_system, path, *file, check_only, progress).Run();
+  FileResult result = FilePass(file_system, path, *file, check_only, progress, unmatched).Run();
   file->Close();  // after a successful flush nothing of the repairs depends on the close
   return result;
 }

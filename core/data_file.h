@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/file_progress.h"
+#include "core/unmatched_observer.h"
 #include "platform/platform.h"
 
 namespace zrecfix {
@@ -46,7 +47,10 @@ inline constexpr std::size_t kPassBlockRecords = 65536;
 // read-back after a read error fails, the system is told to forget what it caches of the whole
 // file, so that the next reader gets the device's bytes.
 FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
-                           bool check_only, FileProgress* progress = nullptr);
+                           bool check_only, FileProgress* progress = nullptr,
+                           // Unless null, told of the file's size and of each unmatched record
+                           // as its block is classified (UnmatchedObserver).
+                           UnmatchedObserver* unmatched = nullptr);
 
 // The same on the operating system's own file system.
 FileResult ProcessDataFile(const std::string& path, bool check_only);

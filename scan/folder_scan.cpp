@@ -45,14 +45,15 @@ FolderScan ProcessFolder(platform::FileSystem& file_system, const std::string& f
     const std::string base = name + std::string(kEllipsis);
     lines.Append(base);
     ProgressLine progress(lines, base, now);
+    const std::string path = folder_path + name;
     const FileResult result =
-        ProcessDataFile(file_system, folder_path + name, check_only, &progress);
+        ProcessDataFile(file_system, path, check_only, &progress, lines.UnmatchedObserverFor(path));
     const std::size_t last = lines.Count() - 1;
     // The outcome follows the name and the ellipsis, never a percentage the line showed.
     const std::string before = progress.shown() ? base : lines.Line(last);
     lines.Replace(last, before + OutcomeText(result));
     if (progress.shown()) lines.ShowProgress(-1);
-    lines.FileEnded(folder_path + name, result);
+    lines.FileEnded(path, result);
     Count(result, scan.files);
     // A stopped pass whose repairs did not come back is a write error, but still a file the stop
     // cut short.

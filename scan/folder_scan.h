@@ -44,7 +44,8 @@ struct FolderScan {
 // ShowProgress(-1) tells that no progress shows any more. When ReportLines::StopWanted says so,
 // the file in hand ends at its next block boundary with ErrStopped in its line and no further
 // data file is begun; the listing goes on to count the data files not reached. After each
-// file's line is complete, ReportLines::FileEnded is told of it.
+// file's line is complete, ReportLines::FileEnded is told of it; before its pass begins,
+// ReportLines::UnmatchedObserverFor is asked who the pass tells of its unmatched records.
 FolderScan ProcessFolder(platform::FileSystem& file_system, const std::string& folder_path,
                          ReportLines& lines, bool check_only,
                          const SteadyNow& now = SystemSteadyNow());

@@ -11,6 +11,8 @@
 
 namespace zrecfix {
 
+class UnmatchedObserver;
+
 class ReportLines {
  public:
   virtual ~ReportLines() = default;
@@ -47,6 +49,14 @@ class ReportLines {
   // the default does nothing.
   virtual void FileEnded([[maybe_unused]] const std::string& path,
                          [[maybe_unused]] std::int64_t result) {}
+
+  // Who the pass over the data file at `path`, about to begin, tells of the records that the
+  // record rule leaves alone (UnmatchedObserver); it must last until FileEnded for that file. For
+  // programs that say more of a file than its line (the terminal's -v); the default, null, tells
+  // nobody, and the pass then looks for none.
+  virtual UnmatchedObserver* UnmatchedObserverFor([[maybe_unused]] const std::string& path) {
+    return nullptr;
+  }
 };
 
 // Lines kept in memory, for callers without a window.

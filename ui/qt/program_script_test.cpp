@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -14,6 +15,7 @@
 
 #include "scan/report_texts.h"
 #include "testing/child_process_posix.h"
+#include "testing/damage_records.h"
 #include "testing/records.h"
 #include "testing/temp_folder.h"
 #include "ui/terminal/terminal_texts.h"
@@ -144,27 +146,76 @@ TEST_F(ScriptRunTest, ANameThatHoldsLineEndsStaysOnOneLine) {
               testing::RepairedFile({Kind::Damaged}));
 }
 
-// What the record rule leaves alone is told on indented lines, and a summary closes on standard
-// error; the status stays the rule's.
+// What the record rule leaves alone is told on indented lines, each kind of it apart, and a summary
+// closes on standard error, then their totals; the status stays the rule's. The lines are those
+// the user guide shows.
 TEST_F(ScriptRunTest, VerboseTellsWhatTheRuleLeavesAlone) {
   TempFolder stick;
   std::filesystem::create_directory(stick.path() / "Data");
-  testing::Bytes bytes =
-      testing::MakeFile({Kind::Good, Kind::Unmatched, Kind::Good, Kind::Unmatched});
+  testing::Bytes bytes;
+  for (const testing::Bytes& record :
+       {testing::MakeRecord(Kind::Good, 0), testing::FlippedBitRecord(1, 7, 3),
+        testing::ClearedBitsRecord(2, 0xC0), testing::OtherDamageRecord(3),
+        testing::FlippedBitRecord(4, 15, 7)}) {
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
   bytes.resize(bytes.size() + 9, 0);
   stick.Write("Data/" + kA, bytes);
   const ProgramRun run =
       Shell("exec " + Quoted(kProgram) + " -v --check " + Quoted(stick.FolderPath()));
-  EXPECT_EQ(run.out, kA + "…ok\n    " + std::string(kDetailOtherDamage) + "2; " +
-                         std::string(kDetailFirstRecords) + "1, 3\n    " +
-                         std::string(kDetailTailBytes) + "9\n");
+  EXPECT_EQ(run.out,
+            kA + "…ok\n"
+                 "    записей с другим повреждением контрольного байта (не исправляются): 4\n"
+                 "      записей, которые объяснил бы один неверный бит: 2\n"
+                 "        запись 1 (байт 16): байт 7, бит 3\n"
+                 "        запись 4 (байт 64): байт 0, бит 0 или байт 15, бит 7\n"
+                 "      записей с неполным известным повреждением: 1\n"
+                 "        запись 2 (байт 32)\n"
+                 "      записей с иным повреждением: 1\n"
+                 "        запись 3 (байт 48)\n"
+                 "    байт после последней целой записи: 9\n");
   const std::string summary = "zrecfix: " + stick.PathTo("Data") + ": файлов: 1; ok: 1; " +
                               "с повреждёнными записями: 0; " +
                               "с ошибкой доступа, чтения или записи: 0; время: ";
   EXPECT_EQ(run.err.substr(0, summary.size()), summary) << run.err;
-  const std::string seconds = " с\n";
-  ASSERT_GT(run.err.size(), summary.size() + seconds.size());
-  EXPECT_EQ(run.err.substr(run.err.size() - seconds.size()), seconds);
+  const std::string totals = " с\nzrecfix: " + stick.PathTo("Data") +
+                             ": записей с другим повреждением 4 (один неверный бит 2, неполное " +
+                             "известное повреждение 1, иное повреждение 1)\n";
+  ASSERT_GT(run.err.size(), summary.size() + totals.size());
+  EXPECT_EQ(run.err.substr(run.err.size() - totals.size()), totals) << run.err;
+  EXPECT_EQ(ExitStatus(run), 0);
+}
+
+// Every single flipped bit among the bits the check byte covers, and of the check byte itself, is
+// named through the program: one file each, its one record flipped by the test (both bits of the
+// pair that shares its syndrome).
+TEST_F(ScriptRunTest, VerboseNamesEverySingleFlippedBit) {
+  TempFolder stick;
+  std::filesystem::create_directory(stick.path() / "Data");
+  std::string expected;
+  int files = 0;
+  for (unsigned byte = 0; byte < 16; ++byte) {
+    for (unsigned bit = 0; bit < 8; ++bit) {
+      if (byte == 13 && bit < 2) continue;  // outside the check: a flip there changes nothing
+      char name[32];
+      std::snprintf(name, sizeof name, "%05d-010120-120000.zrec", ++files);
+      stick.Write(std::string("Data/") + name,
+                  testing::FlippedBitRecord(byte * 8 + bit, byte, bit));
+      const bool shared = (byte == 0 && bit == 0) || (byte == 15 && bit == 7);
+      expected += std::string(name) +
+                  "…ok\n"
+                  "    записей с другим повреждением контрольного байта (не исправляются): 1\n"
+                  "      записей, которые объяснил бы один неверный бит: 1\n"
+                  "        запись 0 (байт 0): " +
+                  (shared ? std::string("байт 0, бит 0 или байт 15, бит 7")
+                          : "байт " + std::to_string(byte) + ", бит " + std::to_string(bit)) +
+                  "\n";
+    }
+  }
+  EXPECT_EQ(files, 126);
+  const ProgramRun run =
+      Shell("exec " + Quoted(kProgram) + " -v --check " + Quoted(stick.FolderPath()));
+  EXPECT_EQ(run.out, expected);
   EXPECT_EQ(ExitStatus(run), 0);
 }
 

@@ -95,6 +95,35 @@ TEST(TerminalModeInterrupted, StopsAtABlockBoundaryAndSaysSo) {
   FinishTheJob(stick, left);
 }
 
+// With -v the details come from the same pass, so SIGTERM stops it at the block boundary as
+// without -v: no second read runs on, and a stopped file tells no details.
+TEST(TerminalModeInterrupted, VerboseStopsAtABlockBoundaryToo) {
+  const NoDisplay no_display;
+  Stick stick(1);
+  testing::PipedProcess program({stick.Program(), "--correct", "-v"}, {"QT_QPA_PLATFORM=xcb"});
+  const bool reached = AwaitFirstRepair({stick.DataFile(0)});
+  ::kill(program.pid(), SIGTERM);
+  const testing::ProgramRun run = program.Finish();
+  ASSERT_TRUE(reached) << "no repair began";
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 32);
+  EXPECT_EQ(run.out,
+            stick.names()[0] + std::string(kEllipsis) + std::string(kOutcomeStopped) + "\n");
+  const std::string stopping =
+      FolderTaken(stick) + "zrecfix: " + std::string(kStoppingOnTerminateNotice) + "\n";
+  const std::string stopped = "zrecfix: " + std::string(kStoppedNotice) + "\n";
+  EXPECT_EQ(run.err.rfind(stopping, 0), 0u) << run.err;
+  ASSERT_GE(run.err.size(), stopped.size());
+  EXPECT_EQ(run.err.substr(run.err.size() - stopped.size()), stopped) << run.err;
+  const std::size_t repaired = CheckCutOffPass(testing::ReadAll(stick.DataFile(0)));
+  bool at_boundary = false;
+  for (std::size_t blocks = 1; blocks * kPassBlockRecords < kRecords; ++blocks) {
+    if (repaired == blocks * kPassBlockRecords / 3) at_boundary = true;
+  }
+  EXPECT_TRUE(at_boundary) << repaired << " repaired";
+  FinishTheJob(stick, {kRecords / 3 - repaired});
+}
+
 // A second stop signal does not wait for the block boundary: the program ends at once, still
 // with what a kill leaves. Two SIGINTs sent together would be one (a pending signal does not
 // queue), and a pause between them would race the boundary; SIGINT then SIGTERM both arrive.

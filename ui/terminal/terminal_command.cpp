@@ -55,11 +55,18 @@ std::string Summary(const std::string& folder, const FolderScan& scan,
   return summary + std::string(kSummaryTime) + Seconds(elapsed) + std::string(kSummarySeconds);
 }
 
-// The notes after each file: why it failed, and with -v what the rule left alone. Keeps the
-// stop's status up to date with the file.
-FileNotesFor NotesFor(const CommandLine& command_line, const TerminalEntry& entry) {
+// What -v gathers: the details of the file in hand, told by its own pass (so no file is read
+// twice), and the folder's totals of them.
+struct VerboseDetails {
+  FileDetailsCollector file;
+  DamageTotals folder{};
+};
+
+// The notes after each file: why it failed, and with -v (`verbose` not null) what the rule left
+// alone. Keeps the stop's status up to date with the file.
+FileNotesFor NotesFor(const CommandLine& command_line, const TerminalEntry& entry,
+                      VerboseDetails* verbose) {
   const bool check_only = command_line.mode == ProgramMode::Check;
-  const bool verbose = command_line.verbose;
   return [&entry, check_only, verbose](const std::string& path, std::int64_t result) {
     entry.stop.status.fetch_or(FileExitStatus(result, check_only));
     FileNotes notes;
@@ -71,9 +78,11 @@ FileNotesFor NotesFor(const CommandLine& command_line, const TerminalEntry& entr
     if (result == ErrRead && reason.empty()) reason = kReasonRead;
     if (result == ErrWrite) reason = kReasonWrite;
     if (!reason.empty()) notes.reason = path + ": " + reason;
-    FileDetails details;
-    if (verbose && result >= 0 && ReadFileDetails(entry.file_system, path, details)) {
-      notes.details = FileDetailLines(details);
+    // A pass that ended with a count went over every record; an error or a stop leaves its
+    // details untold, as its line says it did not.
+    if (verbose && result >= 0) {
+      notes.details = FileDetailLines(verbose->file.details());
+      AddDamage(verbose->folder, verbose->file.details());
     }
     return notes;
   };
@@ -99,7 +108,11 @@ int RunTerminalCommand(const CommandLine& command_line, const TerminalEntry& ent
   if (folders.empty()) folders.emplace_back();
   int status = kExitAllOk;
   try {
-    TerminalLines lines(output, entry.stop.wanted, NotesFor(command_line, entry));
+    std::optional<VerboseDetails> verbose;
+    if (command_line.verbose) verbose.emplace();
+    VerboseDetails* details = verbose ? &*verbose : nullptr;
+    TerminalLines lines(output, entry.stop.wanted, NotesFor(command_line, entry, details),
+                        details ? &details->file : nullptr);
     for (std::size_t i = 0; i < folders.size(); ++i) {
       if (folders.size() > 1) {
         // As head and tail head several files: a blank line between the groups.
@@ -107,6 +120,7 @@ int RunTerminalCommand(const CommandLine& command_line, const TerminalEntry& ent
                        " <==\n");
       }
       const auto start = std::chrono::steady_clock::now();
+      if (details) details->folder = {};
       const std::unique_ptr<TerminalCommand> command = entry.command_for(folders[i]);
       if (const std::string missing = command->MissingFolderMessage(); !missing.empty()) {
         SayOnStandardError(output, missing);
@@ -127,6 +141,11 @@ int RunTerminalCommand(const CommandLine& command_line, const TerminalEntry& ent
       if (summary && outcome.data_folder) {
         SayOnStandardError(output, Summary(command->Folder(), outcome.scan,
                                            std::chrono::steady_clock::now() - start));
+      }
+      // With -v the folder's other damage follows the summary on a line of its own, so that the
+      // summary reads the same with -v as without it.
+      if (details && outcome.data_folder) {
+        SayOnStandardError(output, command->Folder() + DamageTotalsText(details->folder));
       }
       if (lines.output_fault() != OutputFault::None) {
         SayOnStandardError(output, std::string(kOutputFailedNotice) +

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/damage_records.h"
 #include "testing/records.h"
 #include "testing/temp_folder.h"
 #include "ui/terminal/exit_status.h"
@@ -113,20 +114,57 @@ TEST_F(TerminalCommandTest, ChecksEveryFolderUnderItsHeading) {
 }
 
 TEST_F(TerminalCommandTest, VerboseTellsDetailsAndSumsUpEachFolder) {
+  testing::Bytes file;
+  for (const testing::Bytes& record :
+       {testing::MakeRecord(Kind::Good, 0), testing::FlippedBitRecord(1, 7, 3),
+        testing::ClearedBitsRecord(2, 0x84), testing::OtherDamageRecord(3),
+        testing::MakeRecord(Kind::Damaged, 4)}) {
+    file.insert(file.end(), record.begin(), record.end());
+  }
+  root_.Write("one/00002-010120-120000.zrec", file);
+  for (const char* mode : {"--check", "--correct"}) {
+    SCOPED_TRACE(mode);
+    KeptOutput output;
+    RunTerminal({mode, "-v", one_}, output);
+    const std::string outcome = "… 1 ошибка";  // found, then repaired
+    EXPECT_EQ(output.out, kName + outcome + "\n00002-010120-120000.zrec" + outcome +
+                              "\n"
+                              "    записей с другим повреждением контрольного байта (не "
+                              "исправляются): 3\n"
+                              "      записей, которые объяснил бы один неверный бит: 1\n"
+                              "        запись 1 (байт 16): байт 7, бит 3\n"
+                              "      записей с неполным известным повреждением: 1\n"
+                              "        запись 2 (байт 32)\n"
+                              "      записей с иным повреждением: 1\n"
+                              "        запись 3 (байт 48)\n");
+    // The summary as without -v, then the folder's other damage on a line of its own.
+    const std::string summary = "zrecfix: " + one_ +
+                                ": файлов: 2; ok: 0; с повреждёнными записями: 2; " +
+                                "с ошибкой доступа, чтения или записи: 0; время: ";
+    const std::string totals = " с\nzrecfix: " + one_ +
+                               ": записей с другим повреждением 3 (один неверный бит 1, неполное "
+                               "известное повреждение 1, иное повреждение 1)\n";
+    EXPECT_EQ(output.err.rfind(summary, 0), 0u) << output.err;
+    ASSERT_GE(output.err.size(), totals.size());
+    EXPECT_EQ(output.err.substr(output.err.size() - totals.size()), totals) << output.err;
+  }
+
   KeptOutput output;
   EXPECT_EQ(RunTerminal({"--check", "-v", two_}, output), kExitAllOk);
-  EXPECT_EQ(output.out, kName + "…ok\n    " + std::string(kDetailOtherDamage) + "1; " +
-                            std::string(kDetailFirstRecords) + "1\n");
   const std::string summary = "zrecfix: " + two_ +
                               ": файлов: 1; ok: 1; с повреждёнными записями: 0; " +
                               "с ошибкой доступа, чтения или записи: 0; время: ";
   EXPECT_EQ(output.err.substr(0, summary.size()), summary);
+  EXPECT_NE(output.err.find("\nzrecfix: " + two_ + ": записей с другим повреждением 1 ("),
+            std::string::npos)
+      << output.err;
 
-  // On a terminal the summary comes without -v, the details do not.
+  // On a terminal the summary comes without -v, the details and their totals do not.
   KeptOutput terminal(true);
   RunTerminal({"--check", two_}, terminal);
   EXPECT_EQ(terminal.out, kName + "…ok\n");
   EXPECT_EQ(terminal.err.substr(0, summary.size()), summary);
+  EXPECT_EQ(terminal.err.find("другим"), std::string::npos);
 }
 
 // Lines that cannot be written stop the work: the status says so, the stop bit does not (nobody

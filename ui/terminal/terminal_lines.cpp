@@ -7,8 +7,8 @@
 namespace zrecfix {
 
 TerminalLines::TerminalLines(TerminalOutput& output, const std::atomic<bool>& stop,
-                             FileNotesFor notes_for)
-    : output_(output), stop_(stop), notes_for_(std::move(notes_for)) {}
+                             FileNotesFor notes_for, UnmatchedObserver* unmatched)
+    : output_(output), stop_(stop), notes_for_(std::move(notes_for)), unmatched_(unmatched) {}
 
 void TerminalLines::Clear() {
   lines_.Clear();
@@ -55,6 +55,8 @@ void TerminalLines::ShowProgress(int percent) {
 }
 
 bool TerminalLines::StopWanted() { return stop_.load() || fault_ != OutputFault::None; }
+
+UnmatchedObserver* TerminalLines::UnmatchedObserverFor(const std::string&) { return unmatched_; }
 
 void TerminalLines::FileEnded(const std::string& path, std::int64_t result) {
   WriteUpTo(lines_.Count());

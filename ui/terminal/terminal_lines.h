@@ -34,8 +34,10 @@ class TerminalLines final : public ReportLines {
   // Lines go to `output`'s standard output, each with a line end; the progress of a long file to
   // its terminal when it shows progress. StopWanted answers `stop`, which the entry sets from its
   // signal or console handler, and a failed write. `notes_for`, unless empty, is asked after each
-  // file. `output` and `stop` must outlive the lines.
-  TerminalLines(TerminalOutput& output, const std::atomic<bool>& stop, FileNotesFor notes_for = {});
+  // file. `unmatched`, unless null, is told of the unmatched records of each file's pass, before
+  // its notes are asked for. `output`, `stop` and `unmatched` must outlive the lines.
+  TerminalLines(TerminalOutput& output, const std::atomic<bool>& stop, FileNotesFor notes_for = {},
+                UnmatchedObserver* unmatched = nullptr);
 
   // Forgets the lines not written yet; the written ones stay where they went.
   void Clear() override;
@@ -49,6 +51,7 @@ class TerminalLines final : public ReportLines {
   // -1 wipes it, so that the next line on the same terminal starts clean.
   void ShowProgress(int percent) override;
   bool StopWanted() override;
+  UnmatchedObserver* UnmatchedObserverFor(const std::string& path) override;
   // The file's line is complete: it goes out now, then its notes.
   void FileEnded(const std::string& path, std::int64_t result) override;
 
@@ -70,6 +73,7 @@ class TerminalLines final : public ReportLines {
   TerminalOutput& output_;
   const std::atomic<bool>& stop_;
   const FileNotesFor notes_for_;
+  UnmatchedObserver* const unmatched_;
   MemoryReportLines lines_;
   std::size_t written_ = 0;  // lines [0, written_) have gone out
   bool progress_on_screen_ = false;

@@ -132,13 +132,32 @@ inline constexpr std::string_view kReasonRead =
 inline constexpr std::string_view kReasonWrite =
     "исправление не записано на флешку (диск) или флешка (диск) не вернула его при проверке";
 
-// -v: what the record rule leaves alone in a file, on indented lines after its line.
+// -v: what the record rule leaves alone in a file, on indented lines after its line: the records
+// of other damage, then those of each kind, each kind on a line further in and its first records
+// on lines further in again, as "запись N (байт 16·N)", for a flipped bit followed by ": " and
+// "байт B, бит K" (two of them joined by " или "); "…" on a line of its own for the rest.
 inline constexpr std::string_view kDetailIndent = "    ";
+inline constexpr std::string_view kDetailStep = "  ";
 inline constexpr std::string_view kDetailOtherDamage =
     "записей с другим повреждением контрольного байта (не исправляются): ";
-inline constexpr std::string_view kDetailFirstRecords = "первые номера записей: ";
+inline constexpr std::string_view kDetailFlippedBit =
+    "записей, которые объяснил бы один неверный бит: ";
+inline constexpr std::string_view kDetailNearMiss = "записей с неполным известным повреждением: ";
+inline constexpr std::string_view kDetailOtherKind = "записей с иным повреждением: ";
+inline constexpr std::string_view kDetailRecord = "запись ";
+inline constexpr std::string_view kDetailRecordOffset = " (байт ";
+inline constexpr std::string_view kDetailByte = "байт ";
+inline constexpr std::string_view kDetailBit = ", бит ";
+inline constexpr std::string_view kDetailOr = " или ";
+inline constexpr std::string_view kDetailMore = "…";
 inline constexpr std::string_view kDetailTailBytes = "байт после последней целой записи: ";
 inline constexpr std::string_view kDetailTooShort = "файл короче одной записи (16 байт)";
+// -v, on standard error after each folder's summary: the folder, then the records of other
+// damage in its files, and when there are any, those of each kind, closed by ")".
+inline constexpr std::string_view kTotalsOtherDamage = ": записей с другим повреждением ";
+inline constexpr std::string_view kTotalsFlippedBit = " (один неверный бит ";
+inline constexpr std::string_view kTotalsNearMiss = ", неполное известное повреждение ";
+inline constexpr std::string_view kTotalsOtherKind = ", иное повреждение ";
 
 // The closing summary on standard error: the folder, then these each before its count, and the
 // seconds. Each kind of file is named in full, so that the files with an error are never read as
@@ -160,7 +179,9 @@ inline constexpr std::string_view kTerminalUsageHeading =
 inline constexpr std::string_view kVerboseUsage =
     "  -v, --verbose  после строки файла — строки с отступом: записи, чей\n"
     "                 контрольный байт неверен, но не тем известным образом\n"
-    "                 (их число и первые номера), байты после последней целой\n"
+    "                 (не меняются; их число по видам: один неверный бит,\n"
+    "                 неполное известное повреждение, иное; первые записи\n"
+    "                 каждого вида, номера с 0), байты после последней целой\n"
     "                 записи, файл короче одной записи; в конце — итог\n"
     "                 в стандартном потоке ошибок (без -v итог выводится,\n"
     "                 только если это терминал). Код выхода от -v не меняется:\n"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scan/report_texts.h"
+#include "testing/damage_records.h"
 #include "testing/records.h"
 #include "ui/command/folder_texts.h"
 #include "ui/terminal/file_details.h"
@@ -280,23 +281,31 @@ TEST(ConsoleProgram, StopsAndSaysSoWhenItsOutputIsTakenNoMore) {
 
 TEST(ConsoleProgram, VerboseTellsWhatTheRuleLeavesAloneAndSumsUpEachFolder) {
   ProgramFolder folder;
-  testing::Bytes bytes = testing::MakeFile(Kinds(1, 1, 2));
+  testing::Bytes bytes = testing::MakeFile(Kinds(1, 1, 0));
+  for (const testing::Bytes& record :
+       {testing::FlippedBitRecord(2, 7, 3), testing::OtherDamageRecord(3)}) {
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
   bytes.insert(bytes.end(), {1, 2, 3, 4, 5});
   folder.WriteDataFile("00001-010124-120000.zrec", bytes);
   const std::filesystem::path console = folder.CopyConsoleProgram();
   const ConsoleRun run = RunRedirected(console, {"--check", "-v"});
   EXPECT_EQ(run.status, 4u);
-  FileDetails details;
-  details.other_damage = 2;
-  details.first_other = {2, 3};
-  details.tail_bytes = 5;
-  std::string expected =
-      "00001-010124-120000.zrec" + std::string(kEllipsis) + OutcomeText(1) + "\r\n";
-  for (const std::string& line : FileDetailLines(details)) expected += line + "\r\n";
-  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.out, "00001-010124-120000.zrec" + std::string(kEllipsis) + OutcomeText(1) +
+                         "\r\n"
+                         "    записей с другим повреждением контрольного байта (не исправляются): "
+                         "2\r\n"
+                         "      записей, которые объяснил бы один неверный бит: 1\r\n"
+                         "        запись 2 (байт 32): байт 7, бит 3\r\n"
+                         "      записей с иным повреждением: 1\r\n"
+                         "        запись 3 (байт 48)\r\n"
+                         "    байт после последней целой записи: 5\r\n");
   EXPECT_EQ(run.err.rfind(
                 "zrecfix: " + testing::Utf8(folder.data()) + std::string(kSummaryFiles) + "1", 0),
             0u)
+      << run.err;
+  EXPECT_NE(run.err.find(testing::Utf8(folder.data()) + std::string(kTotalsOtherDamage) + "2 ("),
+            std::string::npos)
       << run.err;
 }
 
