@@ -24,6 +24,18 @@ constexpr std::string_view kConsoleHead =
     "  2. Без ПАПКИ — папка Data рядом с zrecfixc.exe, как у окна zrecfix.exe.\n"
     "\n";
 
+// Where the summary shows without -v, and what a stopped folder's summary counts (the folder it
+// takes without a ПАПКА is always Data beside the program, so it is not named).
+constexpr std::string_view kConsoleVerboseSummary =
+    "                 в стандартном потоке ошибок (без -v итог выводится,\n"
+    "                 только если это окно консоли). Код выхода от -v не меняется:\n";
+constexpr std::string_view kConsoleStoppedSummary =
+    "Итог после остановки считает и прерванный файл, и не начатые.\n";
+
+constexpr std::string_view kConsoleCommands =
+    "  --check        проверить: строки отчёта в стандартный вывод\n"
+    "  --correct      проверить и исправить\n";
+
 constexpr std::string_view kConsoleTail =
     "\n"
     "В окне консоли текст выводится в Юникоде при любой кодовой странице. В файл\n"
@@ -53,12 +65,14 @@ constexpr std::string_view kConsoleGuide =
 
 std::string ConsoleUsageText() {
   // The Linux program's own texts where they hold here too: its options, -v, what several
-  // folders, names and failed output give, and the exit status; not its places, signals or
-  // display.
+  // folders and failed output give, and the exit status; not its places, the folder it names,
+  // control bytes in names, the terminal, signals or display.
   std::string text;
   for (std::string_view part :
-       {kConsoleHead, kUsageOptions, kVerboseUsage, std::string_view("\n"), kFoldersUsage,
-        kConsoleTail, kUsageExitStatus, kConsoleExitStopped, kConsoleGuide}) {
+       {kConsoleHead, kUsageOptionsReplies, kConsoleCommands, kUsageOptions, kVerboseUsageHead,
+        kConsoleVerboseSummary, kVerboseUsageTail, std::string_view("\n"), kFoldersUsageOrder,
+        kConsoleStoppedSummary, kFoldersUsageReasons, kConsoleTail, kUsageExitStatus,
+        kConsoleExitStopped, kConsoleGuide}) {
     text += part;
   }
   return text;

@@ -60,11 +60,15 @@ inline constexpr std::string_view kUsagePlaces =
     "Папку data или DATA программа тоже примет, если такая папка одна, а папки\n"
     "с точным именем Data нет.\n"
     "\n";
-inline constexpr std::string_view kUsageOptions =
+// The options: the replies, the two commands (which the console program, having no window,
+// says in its own words), and the rest.
+inline constexpr std::string_view kUsageOptionsReplies =
     "  -h, --help     показать эту справку и выйти\n"
-    "  -V, --version  показать версию и выйти\n"
+    "  -V, --version  показать версию и выйти\n";
+inline constexpr std::string_view kUsageOptionsCommands =
     "  --check        проверить без окна: строки отчёта в стандартный вывод\n"
-    "  --correct      проверить и исправить без окна\n"
+    "  --correct      проверить и исправить без окна\n";
+inline constexpr std::string_view kUsageOptions =
     "  --             всё, что дальше, считается папкой, даже если начинается с «-»\n"
     "Короткие параметры можно писать вместе (-vV), длинные — сокращать, пока\n"
     "сокращение не подходит к двум (--chec, но не --c). --help и --version вместе\n"
@@ -176,27 +180,36 @@ inline constexpr std::string_view kSummarySeconds = " с";
 // folders, names and failed output give, then the POSIX entry's signals and display.
 inline constexpr std::string_view kTerminalUsageHeading =
     "\nВ режиме терминала (--check, --correct):\n";
-inline constexpr std::string_view kVerboseUsage =
+// -v: what both terminal programs say of it, but for where the summary shows without it, which
+// names the terminal here and the console window in the console program.
+inline constexpr std::string_view kVerboseUsageHead =
     "  -v, --verbose  после строки файла — строки с отступом: записи, чей\n"
     "                 контрольный байт неверен, но не тем известным образом\n"
     "                 (не меняются; их число по видам: один неверный бит,\n"
     "                 неполное известное повреждение, иное; первые записи\n"
     "                 каждого вида, номера с 0), байты после последней целой\n"
-    "                 записи, файл короче одной записи; в конце — итог\n"
+    "                 записи, файл короче одной записи; в конце — итог\n";
+inline constexpr std::string_view kVerboseUsageSummary =
     "                 в стандартном потоке ошибок (без -v итог выводится,\n"
-    "                 только если это терминал). Код выхода от -v не меняется:\n"
+    "                 только если это терминал). Код выхода от -v не меняется:\n";
+inline constexpr std::string_view kVerboseUsageTail =
     "                 «ok» значит «нет записей с известным повреждением», а не\n"
     "                 «файл цел».\n";
-inline constexpr std::string_view kFoldersUsage =
+// What several folders, names and failed output give: the parts both terminal programs share,
+// around the Linux program's own (the folder it took, and control bytes, which names on Linux
+// may hold and Windows names cannot).
+inline constexpr std::string_view kFoldersUsageOrder =
     "Проверяется каждая указанная ПАПКА, по порядку; если их несколько, строкам\n"
     "каждой предшествует строка «==> ПАПКА <==», а код выхода складывается по\n"
-    "всем папкам. Пустое имя папки — ошибка командной строки (16).\n"
+    "всем папкам. Пустое имя папки — ошибка командной строки (16).\n";
+inline constexpr std::string_view kFoldersUsageLinux =
     "Без ПАПКИ перед отчётом в стандартном потоке ошибок названа взятая папка\n"
     "(«zrecfix: папка: …»); итог после остановки считает и прерванный файл,\n"
     "и не начатые.\n"
     "Управляющие байты в именах файлов и в сообщениях выводятся, как в ls -b\n"
     "(\\n, \\r, \\t, \\\\, \\033…), байты не в UTF-8 — восьмеричным кодом (\\377):\n"
-    "одна строка на файл и на сообщение всегда.\n"
+    "одна строка на файл и на сообщение всегда.\n";
+inline constexpr std::string_view kFoldersUsageReasons =
     "Почему файл не открылся, не прочитан или не записан, сказано в стандартном\n"
     "потоке ошибок. Если стандартный вывод не принимает строк (канал закрыт,\n"
     "нет места), работа останавливается, как по Ctrl-C, с кодом 8.\n";

@@ -8,8 +8,10 @@ namespace zrecfix {
 std::string LinuxUsageText() {
   std::string text;
   for (std::string_view part :
-       {kUsagePlaces, kUsageOptions, kUsageTerminalIntro, kUsageExitStatus, kUsageExitStopped,
-        kUsageGuide, kTerminalUsageHeading, kVerboseUsage, kFoldersUsage, kSignalsUsage}) {
+       {kUsagePlaces, kUsageOptionsReplies, kUsageOptionsCommands, kUsageOptions,
+        kUsageTerminalIntro, kUsageExitStatus, kUsageExitStopped, kUsageGuide,
+        kTerminalUsageHeading, kVerboseUsageHead, kVerboseUsageSummary, kVerboseUsageTail,
+        kFoldersUsageOrder, kFoldersUsageLinux, kFoldersUsageReasons, kSignalsUsage}) {
     text += part;
   }
   return text;

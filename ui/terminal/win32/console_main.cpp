@@ -55,7 +55,14 @@ int wmain(int argc, wchar_t** argv) {
   }
   const zrecfix::CommandLine command_line = zrecfix::ParseCommandLine(arguments);
   if (!zrecfix::WantsTerminal(command_line)) {
-    // What the window would say of the rest of the command line does not hold here.
+    // What the window would say of the rest of the command line does not hold here, but for a
+    // mistyped option, which is most often why no command was found ("--chek").
+    for (const std::string& option : command_line.unknown_options) {
+      zrecfix::SayOnStandardError(output, std::string(zrecfix::kUnknownOptionError) + option);
+    }
+    for (const std::string& option : command_line.ambiguous_options) {
+      zrecfix::SayOnStandardError(output, std::string(zrecfix::kAmbiguousOptionError) + option);
+    }
     zrecfix::SayOnStandardError(output, std::string(zrecfix::kConsoleNeedsModeError));
     zrecfix::SayOnStandardError(output, std::string(zrecfix::kConsoleUsageHint));
     EndConsoleProgram(zrecfix::kExitUsageError);

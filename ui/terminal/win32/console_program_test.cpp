@@ -13,6 +13,7 @@
 #include "testing/damage_records.h"
 #include "testing/records.h"
 #include "ui/command/folder_texts.h"
+#include "ui/terminal/console_usage.h"
 #include "ui/terminal/file_details.h"
 #include "ui/terminal/terminal_texts.h"
 #include "ui/terminal/win32/testing/console_child.h"
@@ -324,6 +325,14 @@ TEST(ConsoleProgram, AsksForAModeAndAnswersHelpAndVersion) {
   EXPECT_NE(help.out.find("[Console]::OutputEncoding"), std::string::npos);
   const ConsoleRun both = RunRedirected(console, {"--check", "--correct"});
   EXPECT_EQ(both.status, 16u);
+  // A mistyped command is named, not only the missing one.
+  const ConsoleRun mistyped = RunRedirected(console, {"--chek", "B"});
+  EXPECT_EQ(mistyped.status, 16u);
+  EXPECT_NE(mistyped.err.find("zrecfix: " + std::string(kUnknownOptionError) + "--chek\r\n"),
+            std::string::npos)
+      << mistyped.err;
+  EXPECT_NE(mistyped.err.find(std::string(kConsoleNeedsModeError)), std::string::npos)
+      << mistyped.err;
 }
 
 }  // namespace
