@@ -12,7 +12,8 @@
 namespace zrecfix {
 
 // Zero or more: the number of damaged records found (in correct mode, all of them rewritten, on
-// stable storage and read back from it). Negative: an error code, which replaces the count.
+// stable storage and read back from it; read from the device itself unless ProcessDataFile's
+// `unconfirmed` says otherwise). Negative: an error code, which replaces the count.
 using FileResult = std::int64_t;
 
 inline constexpr FileResult ErrNoAccess = -1;  // the file cannot be opened in the mode asked for
