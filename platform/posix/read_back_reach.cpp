@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #ifdef __linux__
 #include <linux/fiemap.h>
@@ -39,9 +40,8 @@ bool OnFuseBlock(dev_t device) {
 
 // Whether the file's first extent says its data is kept inline, in the metadata.
 bool DataInline(int fd) {
-  // Room for the map and one extent, aligned for both.
-  alignas(fiemap) alignas(
-      fiemap_extent) unsigned char room[sizeof(fiemap) + sizeof(fiemap_extent)]{};
+  // Room for the map and one extent after it.
+  alignas(fiemap) unsigned char room[sizeof(fiemap) + sizeof(fiemap_extent)]{};
   auto* map = reinterpret_cast<fiemap*>(room);
   map->fm_start = 0;
   map->fm_length = FIEMAP_MAX_OFFSET;
