@@ -19,13 +19,14 @@ constexpr std::uint64_t kWritePageBytes = 4096;
 class FilePass {
  public:
   FilePass(platform::FileSystem& file_system, const std::string& path, platform::File& file,
-           bool check_only, FileProgress* progress, UnmatchedObserver* unmatched)
+           bool check_only, FileProgress* progress, UnmatchedObserver* unmatched, bool* unconfirmed)
       : file_system_(file_system),
         path_(path),
         file_(file),
         check_only_(check_only),
         progress_(progress),
-        unmatched_(unmatched) {}
+        unmatched_(unmatched),
+        unconfirmed_(unconfirmed) {}
 
   // The one road by which a pass that wrote ends, after its last block, after a stop, or after an
   // error: its repairs are flushed and read back. A repair the device has not confirmed, or does
@@ -39,7 +40,12 @@ class FilePass {
     const FileResult result = ReadAndRepair();
     if (!wrote_) return result;
     const bool flushed = file_.Flush();
-    if (flushed && result != ErrWrite && ReadBack() && SizeUnchanged()) return result;
+    if (flushed && result != ErrWrite && ReadBack() && SizeUnchanged()) {
+      // The read-back passed, but where a cache stays in its way it proves nothing: the repairs
+      // are written and flushed, and only the caller can say that they are not known to be kept.
+      if (unconfirmed_) *unconfirmed_ = !file_.ReadBackReachesDevice();
+      return result;
+    }
     file_.ForgetCached();
     return result == ErrRead ? ErrRead : ErrWrite;
   }
@@ -291,6 +297,7 @@ class FilePass {
   const bool check_only_;
   FileProgress* const progress_;
   UnmatchedObserver* const unmatched_;
+  bool* const unconfirmed_;
   std::vector<std::uint8_t> expected_;
   std::vector<std::uint64_t> damaged_bits_;
   std::vector<std::uint64_t> unmatched_bits_;  // only with an observer
@@ -308,11 +315,14 @@ class FilePass {
 }  // namespace
 
 FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string& path,
-                           bool check_only, FileProgress* progress, UnmatchedObserver* unmatched) {
+                           bool check_only, FileProgress* progress, UnmatchedObserver* unmatched,
+                           bool* unconfirmed) {
+  if (unconfirmed) *unconfirmed = false;
   auto access = check_only ? platform::FileAccess::ReadOnly : platform::FileAccess::ReadWrite;
   std::unique_ptr<platform::File> file = file_system.OpenFile(path, access);
   if (!file) return ErrNoAccess;
-  FileResult result = FilePass(file_system, path, *file, check_only, progress, unmatched).Run();
+  FileResult result =
+      FilePass(file_system, path, *file, check_only, progress, unmatched, unconfirmed).Run();
   file->Close();  // after a successful flush nothing of the repairs depends on the close
   return result;
 }

@@ -12,7 +12,8 @@
 namespace zrecfix {
 
 // Zero or more: the number of damaged records found (in correct mode, all of them rewritten, on
-// stable storage and read back from it). Negative: an error code, which replaces the count.
+// stable storage and read back from it; read from the device itself unless ProcessDataFile's
+// `unconfirmed` says otherwise). Negative: an error code, which replaces the count.
 using FileResult = std::int64_t;
 
 inline constexpr FileResult ErrNoAccess = -1;  // the file cannot be opened in the mode asked for
@@ -50,7 +51,13 @@ FileResult ProcessDataFile(platform::FileSystem& file_system, const std::string&
                            bool check_only, FileProgress* progress = nullptr,
                            // Unless null, told of the file's size and of each unmatched record
                            // as its block is classified (UnmatchedObserver).
-                           UnmatchedObserver* unmatched = nullptr);
+                           UnmatchedObserver* unmatched = nullptr,
+                           // Unless null, set true when the pass wrote repairs, flushed them
+                           // and read them back, but the read-back could not pass every cache
+                           // in front of the device (File::ReadBackReachesDevice): the result
+                           // stays what it would be, but the repairs are not known to be kept.
+                           // False otherwise.
+                           bool* unconfirmed = nullptr);
 
 // The same on the operating system's own file system.
 FileResult ProcessDataFile(const std::string& path, bool check_only);

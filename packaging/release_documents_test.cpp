@@ -24,11 +24,11 @@ std::string ReadText(const char* path) {
 
 // Every text the window can show, as it stands there: an outcome right after the ellipsis.
 std::vector<std::string> WindowTexts() {
-  std::vector<std::string> texts = {std::string(kNoDataFolder), std::string(kNoDataFiles),
-                                    std::string(kDataFolderUnreadable),
-                                    std::string(kDataFolderCutOff),
-                                    std::string(kWindowCaption), std::string(kCheckButtonText),
-                                    std::string(kCorrectButtonText)};
+  std::vector<std::string> texts = {
+      std::string(kNoDataFolder),         std::string(kNoDataFiles),
+      std::string(kDataFolderUnreadable), std::string(kDataFolderCutOff),
+      std::string(kRepairsUnconfirmed),   std::string(kWindowCaption),
+      std::string(kCheckButtonText),      std::string(kCorrectButtonText)};
   for (FileResult result : {FileResult{0}, FileResult{1}, FileResult{3}, FileResult{5},
                             FileResult{21}, ErrNoAccess, ErrRead, ErrWrite, ErrStopped}) {
     texts.push_back(std::string(kEllipsis) + OutcomeText(result));

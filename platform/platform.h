@@ -59,6 +59,13 @@ class File {
   // changes no result.
   virtual void ForgetCached() {}
 
+  // Whether a read of this file through OpenUncachedReader can pass every cache between the
+  // program and the device, so that what it gives back after a Flush() is what the device keeps.
+  // False where some cache stays in the way whatever the reader does (a file system whose own
+  // process reads its device through that device's cache; data kept inside the file system's
+  // metadata): a read-back there proves nothing of the device. True when the system cannot say.
+  virtual bool ReadBackReachesDevice() { return true; }
+
   // Closes the file; later calls do nothing. False when the system reported a failure.
   virtual bool Close() = 0;
 };

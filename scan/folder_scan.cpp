@@ -46,8 +46,10 @@ FolderScan ProcessFolder(platform::FileSystem& file_system, const std::string& f
     lines.Append(base);
     ProgressLine progress(lines, base, now);
     const std::string path = folder_path + name;
-    const FileResult result =
-        ProcessDataFile(file_system, path, check_only, &progress, lines.UnmatchedObserverFor(path));
+    bool unconfirmed = false;
+    const FileResult result = ProcessDataFile(file_system, path, check_only, &progress,
+                                              lines.UnmatchedObserverFor(path), &unconfirmed);
+    if (unconfirmed) ++scan.unconfirmed;
     const std::size_t last = lines.Count() - 1;
     // The outcome follows the name and the ellipsis, never a percentage the line showed.
     const std::string before = progress.shown() ? base : lines.Line(last);

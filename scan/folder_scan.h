@@ -32,6 +32,10 @@ struct FolderScan {
   bool stopped = false;  // the user stopped the scan; the files after the last line were not met
   bool stopped_in_file = false;  // the stop came inside a file, whose line says so
   int not_reached = 0;           // data files listed after the stop, never begun
+  // Data files whose repairs were written and flushed but read back through a cache in front of
+  // the device (ProcessDataFile's `unconfirmed`): their lines keep the count, yet the repairs are
+  // not known to be kept until the stick is read afresh.
+  int unconfirmed = 0;
 };
 
 // Lists `folder_path` (which ends with the path separator) with the data-file pattern, and for

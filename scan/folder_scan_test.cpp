@@ -71,9 +71,17 @@ TEST(ProcessFolder, AMissingFolderFindsNothing) {
 
 TEST(ProcessFolder, EachCountGetsItsPluralForm) {
   const std::pair<std::size_t, const char*> counts[] = {
-      {0, "ok"},          {1, " 1 ошибка"},     {2, " 2 ошибки"},     {5, " 5 ошибок"},
-      {11, " 11 ошибок"}, {21, " 21 ошибка"},   {22, " 22 ошибки"},   {104, " 104 ошибки"},
-      {111, " 111 ошибок"}, {112, " 112 ошибок"}, {1001, " 1001 ошибка"},
+      {0, "ok"},
+      {1, " 1 ошибка"},
+      {2, " 2 ошибки"},
+      {5, " 5 ошибок"},
+      {11, " 11 ошибок"},
+      {21, " 21 ошибка"},
+      {22, " 22 ошибки"},
+      {104, " 104 ошибки"},
+      {111, " 111 ошибок"},
+      {112, " 112 ошибок"},
+      {1001, " 1001 ошибка"},
   };
   for (auto [damaged, outcome] : counts) {
     TempFolder folder;
@@ -95,16 +103,17 @@ TEST(ProcessFolder, CorrectRepairsEveryDataFileAndOnlyThose) {
 
   Scan check = ScanOf(folder.FolderPath(), true);
   EXPECT_TRUE(check.found);
-  EXPECT_EQ(Sorted(check.lines), (std::vector<std::string>{
-                                     "00001-010120-120000.zrec" + kEll + " 3 ошибки",
-                                     "00002-010120-120000.ZREC" + kEll + " 3 ошибки"}));
+  EXPECT_EQ(Sorted(check.lines),
+            (std::vector<std::string>{"00001-010120-120000.zrec" + kEll + " 3 ошибки",
+                                      "00002-010120-120000.ZREC" + kEll + " 3 ошибки"}));
   EXPECT_EQ(ReadAll(folder.PathTo("00001-010120-120000.zrec")), damaged);
 
   Scan correct = ScanOf(folder.FolderPath(), false);
   EXPECT_EQ(Sorted(correct.lines), Sorted(check.lines));
   Scan again = ScanOf(folder.FolderPath(), true);
-  EXPECT_EQ(Sorted(again.lines), (std::vector<std::string>{"00001-010120-120000.zrec" + kEll + "ok",
-                                                           "00002-010120-120000.ZREC" + kEll + "ok"}));
+  EXPECT_EQ(Sorted(again.lines),
+            (std::vector<std::string>{"00001-010120-120000.zrec" + kEll + "ok",
+                                      "00002-010120-120000.ZREC" + kEll + "ok"}));
   EXPECT_EQ(ReadAll(folder.PathTo("00000-010120-120000.zrec")), damaged);
   EXPECT_EQ(ReadAll(folder.PathTo("notes.zrec")), damaged);
 }
@@ -131,12 +140,52 @@ TEST(ProcessFolder, TalliesTheDataFilesByOutcome) {
   EXPECT_EQ(after.files.damaged, 0);
 }
 
+// Behind a cache that no read-back passes, each file's line keeps its count and the scan counts
+// the files whose repairs were written there: not those with nothing to write, not a check, not
+// a write that failed (its line says so), not where the read-back reaches the device.
+TEST(ProcessFolder, CountsTheFilesWhoseRepairsWereReadBackThroughACache) {
+  struct Case {
+    const char* name;
+    bool check_only, cache_in_front, drop_writes;
+    std::vector<std::string> lines;
+    int unconfirmed;
+  } const cases[] = {
+      {"correct behind a cache", false, true, false, {" 2 ошибки", " 1 ошибка", "ok"}, 2},
+      {"check behind a cache", true, true, false, {" 2 ошибки", " 1 ошибка", "ok"}, 0},
+      {"correct, nothing in front", false, false, false, {" 2 ошибки", " 1 ошибка", "ok"}, 0},
+      {"correct behind a cache, writes lost",
+       false,
+       true,
+       true,
+       {" Ошибка записи", " Ошибка записи", "ok"},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.Write("00001-010120-120000.zrec", FileWithDamaged(2));
+    folder.Write("00002-010120-120000.zrec", FileWithDamaged(1));
+    folder.Write("00003-010120-120000.zrec", FileWithDamaged(0));
+    testing::Faults faults;
+    faults.cache_in_front = c.cache_in_front;
+    faults.drop_writes = c.drop_writes;
+    testing::FaultyFileSystem file_system(faults);
+    MemoryReportLines lines;
+    const FolderScan scan = ProcessFolder(file_system, folder.FolderPath(), lines, c.check_only);
+    EXPECT_EQ(scan.unconfirmed, c.unconfirmed);
+    EXPECT_EQ(Sorted(lines.lines()), Sorted({"00001-010120-120000.zrec" + kEll + c.lines[0],
+                                             "00002-010120-120000.zrec" + kEll + c.lines[1],
+                                             "00003-010120-120000.zrec" + kEll + c.lines[2]}));
+  }
+}
+
 TEST(ProcessFolder, ASubfolderNamedLikeADataFileIsNoAccessButFound) {
   TempFolder folder;
   std::filesystem::create_directory(folder.path() / "00001-010120-120000.zrec");
   Scan scan = ScanOf(folder.FolderPath(), false);
   EXPECT_TRUE(scan.found);
-  EXPECT_EQ(scan.lines, std::vector<std::string>{"00001-010120-120000.zrec" + kEll + " Нет доступа"});
+  EXPECT_EQ(scan.lines,
+            std::vector<std::string>{"00001-010120-120000.zrec" + kEll + " Нет доступа"});
 }
 
 TEST(ProcessFolder, AReadOrWriteErrorAfterRepairsShowsOnlyTheErrorText) {
@@ -144,7 +193,7 @@ TEST(ProcessFolder, AReadOrWriteErrorAfterRepairsShowsOnlyTheErrorText) {
   read_fault.fail_read_at_record = 200;
   write_fault.fail_write_number = 2;
   const std::pair<testing::Faults, const char*> cases[] = {{read_fault, " Ошибка чтения"},
-                                                          {write_fault, " Ошибка записи"}};
+                                                           {write_fault, " Ошибка записи"}};
   for (const auto& [faults, outcome] : cases) {
     TempFolder folder;
     // Repairs in two pages of the file with a clean page between, so they go out in two writes.
@@ -175,7 +224,7 @@ TEST(ProcessFolder, ShowsTheNameAndEllipsisWhileTheFileIsWorkedOn) {
   testing::RecordedLines lines;  // to see each line appear before its file is done
   ProcessFolder(folder.FolderPath(), lines, true);
   EXPECT_EQ(Sorted(lines.appended), (std::vector<std::string>{"00001-010120-120000.zrec" + kEll,
-                                                             "00002-010120-120000.zrec" + kEll}));
+                                                              "00002-010120-120000.zrec" + kEll}));
   EXPECT_EQ(lines.lines().size(), 2u);
 }
 

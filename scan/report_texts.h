@@ -31,6 +31,13 @@ inline constexpr std::string_view kNoDataFiles = "Нет USB zrec-файлов";
 // for the user's files, not only for the folder.
 inline constexpr std::string_view kDataFolderCutOff =
     "Data-папка прочитана не до конца: часть файлов не проверена";
+// Repairs were written and flushed, but the read-back went through a cache in front of the stick
+// that no reader can pass (a file system run by a program, as NTFS and exFAT are on Linux; data
+// kept inside the file system's tables), so it could not show that the stick keeps them. Comes
+// after the files' lines in a window, once per folder; the terminal says it on standard error.
+inline constexpr std::string_view kRepairsUnconfirmed =
+    "Исправления записаны, но проверить их на самой флешке нельзя (мешает кэш системы): "
+    "извлеките флешку, вставьте снова и проверьте ещё раз";
 // The Data folder is there, but it could not be listed (no right to, an I/O error); in place of
 // kNoDataFiles, which it would otherwise wrongly claim.
 inline constexpr std::string_view kDataFolderUnreadable = "Нет доступа к Data-папке";

@@ -93,6 +93,10 @@ class FaultyFile final : public platform::File {
   // Asks nothing of the device: not failed by number, and logged for the tests that look for it.
   bool Identify(platform::FileIdentity& identity) override { return real_->Identify(identity); }
 
+  bool ReadBackReachesDevice() override {
+    return !owner_.faults().cache_in_front && real_->ReadBackReachesDevice();
+  }
+
   void ForgetCached() override {
     owner_.NextCallFails(Call::ForgetCached, path_);
     real_->ForgetCached();

@@ -42,6 +42,9 @@ struct Faults {
   // `keep_every_other_write`) keeps the first write, the third and so on of the file system.
   bool drop_writes = false;
   bool keep_every_other_write = false;
+  // A cache in front of the device that no read-back passes (as on a fuseblk stick): every open
+  // file says so (File::ReadBackReachesDevice).
+  bool cache_in_front = false;
   // A listing that fails from its n-th step (from 1) on, as when the device drops out.
   std::optional<int> fail_list_step_number;
   bool fail_size = false;

@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/direct_read_seam.h"
+#include "platform/posix/read_back_reach.h"
 #include "platform/wildcard.h"
 
 namespace zrecfix::platform {
@@ -90,6 +91,8 @@ class PosixFile final : public File {
   // fsync all of them are; after a failed one the pages the device refused may stay, and there
   // is nothing better to be had.
   void ForgetCached() override { ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED); }
+
+  bool ReadBackReachesDevice() override { return posix::ReadBackReachesDevice(fd_); }
 
   bool Close() override {
     if (fd_ < 0) return true;

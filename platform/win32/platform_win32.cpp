@@ -90,6 +90,12 @@ class Win32File final : public File {
   // when the volume is dismounted: a stick pulled out and plugged in again is read afresh.
   void ForgetCached() override {}
 
+  // Can reach, as the default says: the file systems Windows mounts sticks and disks with (FAT,
+  // exFAT, NTFS) are drivers in the kernel, and a handle opened with FILE_FLAG_NO_BUFFERING has
+  // the driver ask the device itself, with no process and no second cache of the device in
+  // between, as a file system run by a process on Linux has.
+  bool ReadBackReachesDevice() override { return true; }
+
   bool Close() override {
     if (handle_ == INVALID_HANDLE_VALUE) return true;
     HANDLE handle = handle_;

@@ -81,4 +81,13 @@ void SayStopInReport(const CommandOutcome& outcome, ReportLines& lines) {
   lines.Append(StoppedText(outcome.scan.stopped_in_file, outcome.scan.not_reached));
 }
 
+void SayUnconfirmedInReport(const CommandOutcome& outcome, ReportLines& lines) {
+  if (outcome.scan.unconfirmed > 0) lines.Append(std::string(kRepairsUnconfirmed));
+}
+
+void EndWindowReport(const CommandOutcome& outcome, ReportLines& lines) {
+  SayUnconfirmedInReport(outcome, lines);
+  SayStopInReport(outcome, lines);
+}
+
 }  // namespace zrecfix

@@ -53,4 +53,13 @@ CommandOutcome RunCommand(ReportLines& lines, bool check_only);
 // complete; nothing otherwise.
 void SayStopInReport(const CommandOutcome& outcome, ReportLines& lines);
 
+// For a window: when repairs of the command of `outcome` were written but could not be read back
+// from the device itself (FolderScan::unconfirmed), appends the line that says so and what to do
+// (kRepairsUnconfirmed), once; nothing otherwise.
+void SayUnconfirmedInReport(const CommandOutcome& outcome, ReportLines& lines);
+
+// For a window, after a command: SayUnconfirmedInReport, then SayStopInReport, so that the last
+// line is the stop's.
+void EndWindowReport(const CommandOutcome& outcome, ReportLines& lines);
+
 }  // namespace zrecfix

@@ -157,6 +157,30 @@ TEST(SayStopInReport, AStoppedCommandEndsItsReportWithTheStopAndAWholeOneDoesNot
   }
 }
 
+TEST(EndWindowReport, SaysOnceAfterTheFilesThatRepairsWereNotReadFromTheDeviceThenTheStop) {
+  FolderScan whole, unconfirmed, stopped;
+  whole.found = unconfirmed.found = stopped.found = true;
+  unconfirmed.unconfirmed = stopped.unconfirmed = 3;
+  stopped.stopped = stopped.stopped_in_file = true;
+  const std::string said(kRepairsUnconfirmed);
+  const struct {
+    const char* name;
+    FolderScan scan;
+    std::vector<std::string> report;
+  } cases[] = {
+      {"every read-back reached the device", whole, {"A"}},
+      {"three files' did not", unconfirmed, {"A", said}},
+      {"and a stop", stopped, {"A", said, StoppedText(true, 0)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryReportLines lines;
+    lines.Append("A");
+    EndWindowReport(CommandOutcome{true, c.scan}, lines);
+    EXPECT_EQ(lines.lines(), c.report);
+  }
+}
+
 TEST(ScanDataFolder, AListingThatFailsSaysSoAfterWhatItSaw) {
   const std::string first = "00001-010120-120000.zrec", second = "00002-010120-120000.zrec";
   const std::string cut_off(kDataFolderCutOff), unreadable(kDataFolderUnreadable);

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     }
     zrecfix::qt::TMainForm main_form(
         [&command](zrecfix::ReportLines& lines, bool check_only) {
-          zrecfix::SayStopInReport(command.Run(lines, check_only), lines);
+          zrecfix::EndWindowReport(command.Run(lines, check_only), lines);
         },
         [&command] { return command.Caption(); });
     zrecfix::qt::StopOnSignals(main_form);

@@ -18,6 +18,7 @@ int ExitStatusOf(const CommandOutcome& outcome, bool check_only) {
   if (scan.files.damaged > 0) status |= FileExitStatus(1, check_only);
   if (scan.files.failed > 0) status |= FileExitStatus(ErrNoAccess, check_only);
   if (scan.read != FolderRead::Whole || !scan.found) status |= kExitNotChecked;
+  if (scan.unconfirmed > 0) status |= kExitUnconfirmed;
   if (scan.stopped) status |= kExitStopped;
   return status;
 }

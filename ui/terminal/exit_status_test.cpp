@@ -5,8 +5,10 @@
 namespace zrecfix {
 namespace {
 
-CommandOutcome Outcome(bool found, FolderRead read, FileTally files, bool stopped = false) {
+CommandOutcome Outcome(bool found, FolderRead read, FileTally files, bool stopped = false,
+                       int unconfirmed = 0) {
   CommandOutcome outcome;
+  outcome.scan.unconfirmed = unconfirmed;
   outcome.scan.stopped = stopped;
   outcome.data_folder = true;
   outcome.scan.found = found;
@@ -37,6 +39,11 @@ TEST(ExitStatusOf, OrsTheBitsOfWhatTheCommandMet) {
       {"stopped before any file", Outcome(true, kWhole, {}, true), 32, 32},
       {"stopped after damage", Outcome(true, kWhole, {0, 1, 0}, true), 36, 33},
       {"stopped after a file error", Outcome(true, kWhole, {0, 0, 1}, true), 40, 40},
+      // Repairs read back through a cache in front of the stick: 2 beside 1, and beside what else
+      // the folder met.
+      {"repairs not read from the device", Outcome(true, kWhole, {1, 2, 0}, false, 2), 6, 3},
+      {"... beside a file error", Outcome(true, kWhole, {0, 1, 1}, false, 1), 14, 11},
+      {"... and a stop", Outcome(true, kWhole, {0, 1, 0}, true, 1), 38, 35},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -147,6 +147,10 @@ int RunTerminalCommand(const CommandLine& command_line, const TerminalEntry& ent
       if (details && outcome.data_folder) {
         SayOnStandardError(output, command->Folder() + DamageTotalsText(details->folder));
       }
+      // Once per folder, however many of its files it concerns: what to do is the same for all.
+      if (outcome.scan.unconfirmed > 0) {
+        SayOnStandardError(output, command->Folder() + ": " + std::string(kRepairsUnconfirmed));
+      }
       if (lines.output_fault() != OutputFault::None) {
         SayOnStandardError(output, std::string(kOutputFailedNotice) +
                                        std::string(OutputFaultText(lines.output_fault())));

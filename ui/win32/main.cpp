@@ -32,7 +32,7 @@ void Run(int show_command) {
   ::InitCommonControlsEx(&controls);
 
   zrecfix::win32::TMainForm form([](zrecfix::ReportLines& lines, bool check_only) {
-    zrecfix::SayStopInReport(zrecfix::RunCommand(lines, check_only), lines);
+    zrecfix::EndWindowReport(zrecfix::RunCommand(lines, check_only), lines);
   });
   form.SetErrorReporter(
       [&form](std::exception_ptr error) { zrecfix::win32::ShowErrorBox(form.handle(), error); });

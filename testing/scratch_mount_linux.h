@@ -1,0 +1,38 @@
+// A small file system of a chosen kind on a loop device over an image file in a temporary folder,
+// mounted while the object lives: for tests of what a real file system does under the program.
+// Needs root, loop devices and the kind's own tools; without them `mounted()` is false and
+// `why()` says what was missing, for the test to skip with.
+#pragma once
+
+#include <string>
+
+#include "testing/temp_folder.h"
+
+namespace zrecfix::testing {
+
+enum class ScratchKind {
+  Ext4,            // plain ext4: file data in blocks of the device
+  Ext4InlineData,  // ext4 made with -O inline_data: a small file's data sits in its inode
+  Ntfs3g,          // NTFS through ntfs-3g, a FUSE block file system (fuseblk)
+};
+
+class ScratchMount {
+ public:
+  explicit ScratchMount(ScratchKind kind);
+  ~ScratchMount();
+  ScratchMount(const ScratchMount&) = delete;
+  ScratchMount& operator=(const ScratchMount&) = delete;
+
+  bool mounted() const { return mounted_; }
+  const std::string& why() const { return why_; }
+  // The mount point, without a trailing separator.
+  const std::string& root() const { return mount_point_; }
+  std::string PathTo(const std::string& name) const { return mount_point_ + "/" + name; }
+
+ private:
+  TempFolder folder_;
+  std::string mount_point_, device_, why_;
+  bool mounted_ = false;
+};
+
+}  // namespace zrecfix::testing
