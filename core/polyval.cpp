@@ -101,7 +101,10 @@ Polyval128 PolyvalHash::RandomKey() {
 }
 
 PolyvalHash::Absorb PolyvalHash::PortableAbsorb() { return AbsorbPortably; }
-PolyvalHash::Absorb PolyvalHash::InstructionAbsorb() { return detail::PolyvalInstructionAbsorb(); }
+PolyvalHash::Absorb PolyvalHash::InstructionAbsorb() {
+  const Absorb wide = detail::PolyvalWideInstructionAbsorb();
+  return wide ? wide : detail::PolyvalInstructionAbsorb();
+}
 
 PolyvalHash::PolyvalHash(const Polyval128& key)
     : PolyvalHash(key, InstructionAbsorb() ? InstructionAbsorb() : PortableAbsorb()) {}

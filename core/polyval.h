@@ -28,15 +28,16 @@ struct FieldElement {
 class PolyvalHash {
  public:
   static constexpr std::size_t kBlockBytes = 16;
-  static constexpr int kPowers = 8;  // blocks folded per reduction on the fast path
+  static constexpr int kPowers = 16;  // blocks folded per reduction on the fastest path
 
   // The key and its first powers in POLYVAL's product: powers[i] = H multiplied in i + 1 times.
   struct Key {
     FieldElement powers[kPowers];
   };
   // Folds `blocks` 16-byte blocks into `state` (state = dot(state + block, H) for each), in the
-  // portable way and, where the processor has it, with its carry-less multiplication (null where
-  // it has not). The tests hold each to the same published values.
+  // portable way and, where the processor has it, with its carry-less multiplication on the
+  // widest registers it offers (null where it has none). The tests hold each to the same
+  // published values.
   using Absorb = void (*)(const Key& key, FieldElement& state, const std::uint8_t* data,
                           std::size_t blocks);
   static Absorb PortableAbsorb();
@@ -70,6 +71,8 @@ class PolyvalHash {
 namespace detail {
 // Null where the processor has no carry-less multiplication or the build is not for x86.
 PolyvalHash::Absorb PolyvalInstructionAbsorb();
+// The same on 256-bit registers; null where the processor has no VPCLMULQDQ with AVX2.
+PolyvalHash::Absorb PolyvalWideInstructionAbsorb();
 }  // namespace detail
 
 }  // namespace zrecfix

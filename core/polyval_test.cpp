@@ -40,7 +40,8 @@ std::string Hex(const Polyval128& value) {
 
 std::vector<PolyvalHash::Absorb> Absorbs() {
   std::vector<PolyvalHash::Absorb> all = {PolyvalHash::PortableAbsorb()};
-  if (PolyvalHash::InstructionAbsorb()) all.push_back(PolyvalHash::InstructionAbsorb());
+  if (detail::PolyvalInstructionAbsorb()) all.push_back(detail::PolyvalInstructionAbsorb());
+  if (detail::PolyvalWideInstructionAbsorb()) all.push_back(detail::PolyvalWideInstructionAbsorb());
   return all;
 }
 
@@ -83,20 +84,23 @@ TEST(Polyval, GivesTheRfcsResultsForAMessageWithItsLengthBlock) {
 }
 
 TEST(Polyval, TheProcessorsWayAgreesWithThePortableOneInPiecesOfEverySize) {
-  if (!PolyvalHash::InstructionAbsorb()) GTEST_SKIP() << "no carry-less multiplication here";
+  if (Absorbs().size() < 2) GTEST_SKIP() << "no carry-less multiplication here";
   std::mt19937 random(33);
   std::vector<std::uint8_t> message(3000);
   for (std::uint8_t& byte : message) byte = static_cast<std::uint8_t>(random());
   const Polyval128 key = PolyvalHash::RandomKey();
-  for (std::size_t length : {0, 1, 15, 16, 17, 127, 128, 129, 143, 144, 1000, 3000}) {
+  for (std::size_t length :
+       {0, 1, 15, 16, 17, 127, 128, 129, 143, 144, 255, 256, 257, 272, 1000, 3000}) {
     PolyvalHash whole(key, PolyvalHash::PortableAbsorb());
     whole.Update(message.data(), length);
     const Polyval128 expected = whole.Finish();
-    for (std::size_t piece : {1, 7, 16, 100, 128, 4096}) {
-      PolyvalHash fast(key, PolyvalHash::InstructionAbsorb());
-      for (std::size_t at = 0; at < length; at += piece)
-        fast.Update(message.data() + at, std::min(piece, length - at));
-      EXPECT_EQ(Hex(fast.Finish()), Hex(expected)) << length << " bytes in pieces of " << piece;
+    for (PolyvalHash::Absorb absorb : Absorbs()) {
+      for (std::size_t piece : {1, 7, 16, 100, 128, 256, 4096}) {
+        PolyvalHash fast(key, absorb);
+        for (std::size_t at = 0; at < length; at += piece)
+          fast.Update(message.data() + at, std::min(piece, length - at));
+        EXPECT_EQ(Hex(fast.Finish()), Hex(expected)) << length << " bytes in pieces of " << piece;
+      }
     }
   }
 }
