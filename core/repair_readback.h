@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/polyval.h"
@@ -52,8 +53,9 @@ class RepairReadback {
   std::vector<std::uint64_t> pages_;                 // bit p: page p was written
   std::uint64_t pending_from_ = 0, pending_to_ = 0;  // pages noted and not yet taken: [from, to)
   std::uint64_t taken_to_ = 0;  // the file offset where the last page taken ends
-  Polyval128 key_ = PolyvalHash::RandomKey();
-  PolyvalHash written_{key_};
+  // Made when the first page is taken: a pass that writes nothing (every check) draws no key.
+  Polyval128 key_{};
+  std::optional<PolyvalHash> written_;
   std::uint64_t noted_records_ = 0;
 };
 
