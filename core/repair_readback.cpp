@@ -50,7 +50,11 @@ void RepairReadback::Settle(std::uint64_t first, const std::uint8_t* records, st
     const std::uint64_t from = std::max(page * kPageBytes, start);
     const std::uint64_t to = std::min((page + 1) * kPageBytes, end);
     if (from >= to) continue;
-    written_.Update(records + (from - start), static_cast<std::size_t>(to - from));
+    if (!written_) {
+      key_ = PolyvalHash::RandomKey();
+      written_.emplace(key_);
+    }
+    written_->Update(records + (from - start), static_cast<std::size_t>(to - from));
     noted_records_ += (to - from) / kRecordSize;
     taken_to_ = to;
   }
@@ -60,14 +64,13 @@ void RepairReadback::Settle(std::uint64_t first, const std::uint8_t* records, st
 bool RepairReadback::Verify(platform::UncachedReader& reader,
                             const std::function<void(std::uint64_t)>& read_back) {
   if (noted_records_ == 0) return true;
-  // Taken first, so that its buffers are given back before the read-back's are made.
-  const std::vector<Sha256Digest> written = written_.Finish();
+  const Polyval128 written = written_->Finish();
   const std::uint64_t alignment = reader.Alignment();
   // At most the pass's own block at a time, so the read-back holds no more than the pass does.
   const std::size_t piece =
       static_cast<std::size_t>(RoundUp(kPassBlockRecords * kRecordSize, alignment));
   AlignedBuffer buffer(piece, static_cast<std::size_t>(alignment));
-  ChunkedSha256 read;
+  PolyvalHash read(key_);
   std::uint64_t read_back_records = 0;
   const std::uint64_t pages = pages_.size() * 64;
   for (std::uint64_t page = 0; page < pages;) {

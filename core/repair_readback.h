@@ -5,19 +5,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
-#include "core/chunked_sha256.h"
+#include "core/polyval.h"
 #include "platform/platform.h"
 
 namespace zrecfix {
 
 // What a correct pass has written, kept small enough to be read back once at the end however
-// much was written: which pages of the file it wrote (one bit per 4 KiB page) and the SHA-256 of
-// each MiB of those pages' bytes as the file should now hold them, taken in file order (the
-// repairs with their expected check bytes, every other record of the page as it was read).
-// Memory: one bit per page of the file (32 KiB per GiB), 32 bytes per MiB written, and the
-// digest's few buffers; no copy of the written bytes.
+// much was written: which pages of the file it wrote (one bit per 4 KiB page) and a 128-bit
+// POLYVAL of those pages' bytes as the file should now hold them, taken in file order (the
+// repairs with their expected check bytes, every other record of the page as it was read),
+// under a key drawn at random for this pass and never written anywhere, so no stale or damaged
+// page can be made to agree except by a chance below 2^-90. Memory: one bit per page of the file
+// (32 KiB per GiB) and a few hundred bytes; no copy of the written bytes.
 class RepairReadback {
  public:
   static constexpr std::uint64_t kPageBytes = 4096;
@@ -38,8 +40,8 @@ class RepairReadback {
   // compares the digest of their bytes with the one of what was written. Tells `read_back` after
   // each piece how many of the noted records have been read back so far (growing). True when
   // nothing was noted, or when the digests agree; false when they differ or a read fails or
-  // comes back short. Called once. Both sides' digests are taken on helper threads
-  // (ChunkedSha256), the pass's while it reads on, the read-back's while it reads the next piece.
+  // comes back short. Called once. Each side's digest is taken as its bytes pass through memory
+  // anyway, at several GB/s, so neither needs a thread of its own.
   bool Verify(platform::UncachedReader& reader,
               const std::function<void(std::uint64_t)>& read_back);
 
@@ -51,7 +53,9 @@ class RepairReadback {
   std::vector<std::uint64_t> pages_;                 // bit p: page p was written
   std::uint64_t pending_from_ = 0, pending_to_ = 0;  // pages noted and not yet taken: [from, to)
   std::uint64_t taken_to_ = 0;  // the file offset where the last page taken ends
-  ChunkedSha256 written_;
+  // Made when the first page is taken: a pass that writes nothing (every check) draws no key.
+  Polyval128 key_{};
+  std::optional<PolyvalHash> written_;
   std::uint64_t noted_records_ = 0;
 };
 
