@@ -81,7 +81,7 @@ FieldElement PolyvalHash::Element(const std::uint8_t bytes[16]) {
 
 Polyval128 PolyvalHash::Bytes(FieldElement element) {
   Polyval128 bytes;
-  for (int i = 0; i < 8; ++i) {
+  for (std::size_t i = 0; i < 8; ++i) {
     bytes[i] = static_cast<std::uint8_t>(element.lo >> (8 * i));
     bytes[8 + i] = static_cast<std::uint8_t>(element.hi >> (8 * i));
   }

@@ -57,7 +57,8 @@ __attribute__((target("pclmul,sse2"))) void AbsorbWithInstructions(const Polyval
     Wide wide{_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
     MultiplyAdd(wide, _mm_xor_si128(sum, block(0)), powers[7]);
 #pragma GCC unroll 7
-    for (int i = 1; i < kEight; ++i) MultiplyAdd(wide, block(i), powers[7 - i]);
+    for (int i = 1; i < kEight; ++i)
+      MultiplyAdd(wide, block(static_cast<std::size_t>(i)), powers[7 - i]);
     sum = Reduce(wide);
   }
   for (; blocks > 0; --blocks, data += 16) {
