@@ -1,6 +1,8 @@
 // The worker's report lines with a stop that the window's thread asks for, for both windows: the
 // lines go on to the lines given, and StopWanted answers from memory on the worker, without a
 // call to the main thread, as the scan asks it once a block and before each write of repairs.
+// A stop the lines given ask for counts too, so one stop can be laid over another (a signal's
+// flag over the window's, read without waiting for the window's thread to pass it on).
 #pragma once
 
 #include <atomic>
@@ -20,7 +22,9 @@ class StoppableLines final : public ReportLines {
   std::string Line(std::size_t index) override { return lines_.Line(index); }
   void Replace(std::size_t index, const std::string& line) override { lines_.Replace(index, line); }
   void ShowProgress(int percent) override { lines_.ShowProgress(percent); }
-  bool StopWanted() override { return stop_.load(std::memory_order_acquire); }
+  bool StopWanted() override {
+    return stop_.load(std::memory_order_acquire) || lines_.StopWanted();
+  }
   void FileEnded(const std::string& path, std::int64_t result) override {
     lines_.FileEnded(path, result);
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "scan/stoppable_lines.h"
 #include "ui/command/program_places.h"
 #include "ui/command/ruled_command.h"
 #include "ui/qt/error_box.h"
@@ -131,7 +132,10 @@ int main(int argc, char** argv) {
     }
     zrecfix::qt::TMainForm main_form(
         [&command](zrecfix::ReportLines& lines, bool check_only) {
-          zrecfix::EndWindowReport(command.Run(lines, check_only), lines);
+          // The worker reads a stop signal's flag itself, at its next block boundary, however
+          // busy the window's thread is when the signal comes.
+          zrecfix::StoppableLines signalled(lines, zrecfix::ProgramStop().wanted);
+          zrecfix::EndWindowReport(command.Run(signalled, check_only), signalled);
         },
         [&command] { return command.Caption(); });
     zrecfix::qt::StopOnSignals(main_form);
