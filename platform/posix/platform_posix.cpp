@@ -363,8 +363,10 @@ class PosixFileSystem final : public FileSystem {
 }  // namespace
 
 FileSystem& NativeFileSystem() {
-  static PosixFileSystem file_system;
-  return file_system;
+  // Never destroyed: Qt ends the program with exit() when its display goes away, while the worker
+  // may still be in a pass that uses it.
+  static PosixFileSystem* const file_system = new PosixFileSystem;
+  return *file_system;
 }
 
 char PathSeparator() { return '/'; }

@@ -177,6 +177,8 @@ TEST(ProgramLosingItsDisplayDuringRepair, EndsAndLeavesWhatAKillLeaves) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_TRUE(program.Ended(status)) << "the program outlived its display";
+  // Through Qt's exit, not a crash of a worker that ran on into what the exit tore down.
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
 
   const std::size_t first = CheckCutOffPass(testing::ReadAll(stick.DataFile(0)));
   const std::size_t second = CheckCutOffPass(testing::ReadAll(stick.DataFile(1)));
