@@ -11,15 +11,36 @@ constexpr ProgramMode kCheck = ProgramMode::Check;
 constexpr ProgramMode kCorrect = ProgramMode::Correct;
 constexpr CommandLineReply kNone = CommandLineReply::None;
 
+// A command line and how it must be read; `verbose` and `ambiguous` last, as most cases leave
+// them out.
+struct ParseCase {
+  const char* name;
+  Arguments arguments;
+  ProgramMode mode;
+  CommandLineReply reply;
+  Arguments folders, unknown;
+  bool usage_error;
+  bool verbose = false;
+  Arguments ambiguous = {};
+};
+
+template <std::size_t N>
+void ExpectEachParsedAsSaid(const ParseCase (&cases)[N]) {
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.mode, c.mode);
+    EXPECT_EQ(line.reply, c.reply);
+    EXPECT_EQ(line.verbose, c.verbose);
+    EXPECT_EQ(line.folders, c.folders);
+    EXPECT_EQ(line.unknown_options, c.unknown);
+    EXPECT_EQ(line.ambiguous_options, c.ambiguous);
+    EXPECT_EQ(IsUsageError(line), c.usage_error);
+  }
+}
+
 TEST(ParseCommandLine, TellsOptionsFromFolders) {
-  const struct {
-    const char* name;
-    Arguments arguments;
-    ProgramMode mode;
-    CommandLineReply reply;
-    Arguments folders, unknown;
-    bool usage_error;
-  } cases[] = {
+  const ParseCase cases[] = {
       {"nothing", {}, kWindow, kNone, {}, {}, false},
       {"a folder", {"/media/ivan/STICK"}, kWindow, kNone, {"/media/ivan/STICK"}, {}, false},
       {"folders in order",
@@ -88,135 +109,109 @@ TEST(ParseCommandLine, TellsOptionsFromFolders) {
        {"-platformx", "-reversed"},
        false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const CommandLine line = ParseCommandLine(c.arguments);
-    EXPECT_EQ(line.mode, c.mode);
-    EXPECT_EQ(line.reply, c.reply);
-    EXPECT_EQ(line.folders, c.folders);
-    EXPECT_EQ(line.unknown_options, c.unknown);
-    EXPECT_EQ(IsUsageError(line), c.usage_error);
-  }
+  ExpectEachParsedAsSaid(cases);
 }
 
 // As GNU getopt_long reads a command line (posix/command_line_oracle_test.cpp holds the parser
 // to it): grouped short options, starts of long ones, and a reply beside a command refused.
 TEST(ParseCommandLine, KeepsGnuOptionHabits) {
   const CommandLineReply kHelp = CommandLineReply::Help, kVersion = CommandLineReply::Version;
-  const struct {
-    const char* name;
-    Arguments arguments;
-    ProgramMode mode;
-    CommandLineReply reply;
-    bool verbose;
-    Arguments folders, unknown, ambiguous;
-    bool usage_error;
-  } cases[] = {
-      {"short options together", {"-vV"}, kWindow, kVersion, true, {}, {}, {}, false},
-      {"help first in a group", {"-hv", "S"}, kWindow, kHelp, true, {"S"}, {}, {}, false},
-      {"a start of --check", {"--chec", "S"}, kCheck, kNone, false, {"S"}, {}, {}, false},
+  const ParseCase cases[] = {
+      {"short options together", {"-vV"}, kWindow, kVersion, {}, {}, false, true, {}},
+      {"help first in a group", {"-hv", "S"}, kWindow, kHelp, {"S"}, {}, false, true, {}},
+      {"a start of --check", {"--chec", "S"}, kCheck, kNone, {"S"}, {}, false, false, {}},
       {"starts of --correct and --verbose",
        {"--co", "--verb"},
        kCorrect,
        kNone,
+       {},
+       {},
+       false,
        true,
-       {},
-       {},
-       {},
-       false},
+       {}},
       {"a start of two options, in the window",
        {"--c", "S"},
        kWindow,
        kNone,
-       false,
        {"S"},
        {},
-       {"--c"},
-       false},
+       false,
+       false,
+       {"--c"}},
       {"a start of two options, in the terminal",
        {"--check", "--ver"},
        kCheck,
        kNone,
+       {},
+       {},
+       true,
        false,
-       {},
-       {},
-       {"--ver"},
-       true},
+       {"--ver"}},
       {"--version beside --check",
        {"--check", "-V", "S"},
        kCheck,
        kVersion,
-       false,
        {"S"},
        {},
-       {},
-       true},
+       true,
+       false,
+       {}},
       {"--help beside --correct",
        {"S", "--he", "--correct"},
        kCorrect,
        kHelp,
-       false,
        {"S"},
        {},
-       {},
-       true},
+       true,
+       false,
+       {}},
       {"a group with a letter that is no option",
        {"--check", "-vx", "S"},
        kCheck,
        kNone,
-       false,
        {"S"},
        {"-vx"},
-       {},
-       true},
+       true,
+       false,
+       {}},
       {"a value on a long option",
        {"--check=S"},
        kWindow,
        kNone,
-       false,
        {},
        {"--check=S"},
-       {},
-       false},
+       false,
+       false,
+       {}},
       {"a Qt option in the terminal takes no folder",
        {"--check", "-session", "F1"},
        kCheck,
        kNone,
-       false,
        {"F1"},
        {"-session"},
-       {},
-       true},
+       true,
+       false,
+       {}},
       {"a Qt option in the window takes its value",
        {"-session", "F1"},
        kWindow,
        kNone,
+       {},
+       {},
        false,
-       {},
-       {},
-       {},
-       false},
+       false,
+       {}},
       {"--check after -- is a folder",
        {"--", "--check"},
        kWindow,
        kNone,
-       false,
        {"--check"},
        {},
-       {},
-       false},
+       false,
+       false,
+       {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const CommandLine line = ParseCommandLine(c.arguments);
-    EXPECT_EQ(line.mode, c.mode);
-    EXPECT_EQ(line.reply, c.reply);
-    EXPECT_EQ(line.verbose, c.verbose);
-    EXPECT_EQ(line.folders, c.folders);
-    EXPECT_EQ(line.unknown_options, c.unknown);
-    EXPECT_EQ(line.ambiguous_options, c.ambiguous);
-    EXPECT_EQ(IsUsageError(line), c.usage_error);
-  }
+  ExpectEachParsedAsSaid(cases);
   EXPECT_EQ(CommandLineMessages(ParseCommandLine({"--check", "-V"})),
             (Arguments{"--help и --version нельзя указать вместе с --check или --correct",
                        "справка: zrecfix --help"}));
