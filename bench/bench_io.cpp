@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/bench_data.h"
 #include "bench/timing.h"
 #include "platform/platform.h"
 
@@ -39,6 +40,17 @@ void RewriteAndFlush(const std::string& path, std::size_t block_bytes, double& w
     }
   });
   flush_s = SecondsOf([&] { Check(file->Flush(), "flush"); });
+}
+
+FloorParts MeasureFloor(const std::filesystem::path& master, const std::filesystem::path& copy,
+                        std::uint64_t bytes) {
+  CopyToDisk(master, copy);
+  ReadIntoCache(copy);
+  FloorParts parts;
+  RewriteAndFlush(copy.string(), kReferenceBlockBytes, parts.write_s, parts.flush_s);
+  parts.reread_s = SecondsOf(
+      [&] { Check(UncachedRead(copy.string(), kPassBlockBytes) == bytes, "uncached re-read"); });
+  return parts;
 }
 
 std::uint64_t UncachedRead(const std::string& path, std::size_t block_bytes) {

@@ -34,10 +34,6 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t MiB = 1 << 20;
 // (a) classifies in blocks of 64 KiB, which stay in the processor's caches, as it always has.
 constexpr std::size_t kBlockRecords = 4096;
-// The plain reads and rewrites the passes are compared with take 64 KiB at a time, as they did
-// when the pass's block was 64 KiB too, so that the figures stay comparable across versions.
-constexpr std::size_t kReferenceBlockBytes = 64 * 1024;
-constexpr std::size_t kPassBlockBytes = kPassBlockRecords * kRecordSize;
 // What cat reads at a time (coreutils' 128 KiB), for the figure a user takes from outside.
 constexpr std::size_t kCatBlockBytes = 128 * 1024;
 
@@ -269,19 +265,13 @@ void CorrectPass(const fs::path& work, std::uint64_t mib, int runs) {
   WriteRepeated(master, HalfDamagedRecords(1024 * 1024, 4), mib * MiB);
   std::vector<double> checks, corrects, rewrites, flushes, rereads, floors, verified_floors;
   for (int run = 0; run < runs; ++run) {
-    CopyToDisk(master, copy);
-    ReadIntoCache(copy);
-    double write_s = 0, flush_s = 0;
-    RewriteAndFlush(copy.string(), kReferenceBlockBytes, write_s, flush_s);
     // A correct pass reads every page it rewrote back from the device; so does its floor.
-    const double reread_s = SecondsOf([&] {
-      Check(UncachedRead(copy.string(), kPassBlockBytes) == mib * MiB, "uncached re-read");
-    });
-    rewrites.push_back(write_s);
-    flushes.push_back(flush_s);
-    rereads.push_back(reread_s);
-    floors.push_back(write_s + flush_s);
-    verified_floors.push_back(write_s + flush_s + reread_s);
+    const FloorParts floor = MeasureFloor(master, copy, mib * MiB);
+    rewrites.push_back(floor.write_s);
+    flushes.push_back(floor.flush_s);
+    rereads.push_back(floor.reread_s);
+    floors.push_back(floor.write_s + floor.flush_s);
+    verified_floors.push_back(floor.write_s + floor.flush_s + floor.reread_s);
     CopyToDisk(master, copy);
     ReadIntoCache(copy);
     checks.push_back(

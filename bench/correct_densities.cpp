@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr std::uint64_t MiB = 1 << 20;
-constexpr std::size_t kReferenceBlockBytes = 64 * 1024;
 
 // The system's own file system, counting the flushes that reach it.
 class FlushCounter final : public platform::FileSystem {
@@ -103,15 +102,8 @@ void CorrectPassDensities(const fs::path& work, std::uint64_t mib, int runs,
     std::vector<double> floors, corrects;
     int flushes = 0;
     for (int run = 0; run < runs; ++run) {
-      CopyToDisk(master, copy);
-      ReadIntoCache(copy);
-      double write_s = 0, flush_s = 0;
-      RewriteAndFlush(copy.string(), kReferenceBlockBytes, write_s, flush_s);
-      const double reread_s = SecondsOf([&] {
-        Check(UncachedRead(copy.string(), kPassBlockRecords * kRecordSize) == mib * MiB,
-              "uncached re-read");
-      });
-      floors.push_back(write_s + flush_s + reread_s);
+      const FloorParts floor = MeasureFloor(master, copy, mib * MiB);
+      floors.push_back(floor.write_s + floor.flush_s + floor.reread_s);
       CopyToDisk(master, copy);
       ReadIntoCache(copy);
       FlushCounter counter;
