@@ -22,6 +22,24 @@ using testing::TempFolder;
 const char kSep = platform::PathSeparator();
 const std::string kEll(kEllipsis);
 
+// A scan's outcome and the report, holding "A" before, that `end` leaves after it.
+struct EndCase {
+  const char* name;
+  FolderScan scan;
+  std::vector<std::string> report;
+};
+
+void ExpectEachReportEndedAs(void (*end)(const CommandOutcome&, ReportLines&),
+                             const std::vector<EndCase>& cases) {
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryReportLines lines;
+    lines.Append("A");
+    end(CommandOutcome{true, c.scan}, lines);
+    EXPECT_EQ(lines.lines(), c.report);
+  }
+}
+
 std::vector<std::string> ReportOf(const TempFolder& beside, bool check_only) {
   MemoryReportLines lines;
   lines.Append("left from an earlier command");
@@ -129,32 +147,22 @@ TEST(SayStopInReport, AStoppedCommandEndsItsReportWithTheStopAndAWholeOneDoesNot
       stopped.lines.lines(),
       std::vector<std::string>{"остановлено, запустите команду ещё раз; не проверено файлов: 2"});
 
-  struct StopCase {
-    const char* name;
-    FolderScan scan;
-    std::vector<std::string> report;
-  };
   FolderScan whole, in_file, between;
   whole.found = in_file.found = between.found = true;
   in_file.stopped = in_file.stopped_in_file = true;
   between.stopped = true;
   between.not_reached = 3;
-  const StopCase cases[] = {
-      {"not stopped", whole, {"A"}},
-      {"stopped inside a file",
-       in_file,
-       {"A", "остановлено, запустите команду ещё раз; проверены не все файлы"}},
-      {"stopped between files",
-       between,
-       {"A", "остановлено, запустите команду ещё раз; не проверено файлов: 3"}},
-  };
-  for (const StopCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    MemoryReportLines lines;
-    lines.Append("A");
-    SayStopInReport(CommandOutcome{true, c.scan}, lines);
-    EXPECT_EQ(lines.lines(), c.report);
-  }
+  ExpectEachReportEndedAs(
+      SayStopInReport,
+      {
+          {"not stopped", whole, {"A"}},
+          {"stopped inside a file",
+           in_file,
+           {"A", "остановлено, запустите команду ещё раз; проверены не все файлы"}},
+          {"stopped between files",
+           between,
+           {"A", "остановлено, запустите команду ещё раз; не проверено файлов: 3"}},
+      });
 }
 
 TEST(EndWindowReport, SaysOnceAfterTheFilesThatRepairsWereNotReadFromTheDeviceThenTheStop) {
@@ -163,22 +171,12 @@ TEST(EndWindowReport, SaysOnceAfterTheFilesThatRepairsWereNotReadFromTheDeviceTh
   unconfirmed.unconfirmed = stopped.unconfirmed = 3;
   stopped.stopped = stopped.stopped_in_file = true;
   const std::string said(kRepairsUnconfirmed);
-  const struct {
-    const char* name;
-    FolderScan scan;
-    std::vector<std::string> report;
-  } cases[] = {
-      {"every read-back reached the device", whole, {"A"}},
-      {"three files' did not", unconfirmed, {"A", said}},
-      {"and a stop", stopped, {"A", said, StoppedText(true, 0)}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    MemoryReportLines lines;
-    lines.Append("A");
-    EndWindowReport(CommandOutcome{true, c.scan}, lines);
-    EXPECT_EQ(lines.lines(), c.report);
-  }
+  ExpectEachReportEndedAs(EndWindowReport,
+                          {
+                              {"every read-back reached the device", whole, {"A"}},
+                              {"three files' did not", unconfirmed, {"A", said}},
+                              {"and a stop", stopped, {"A", said, StoppedText(true, 0)}},
+                          });
 }
 
 TEST(ScanDataFolder, AListingThatFailsSaysSoAfterWhatItSaw) {
