@@ -27,6 +27,19 @@ std::vector<Kind> ThreeWrites() {
   return kinds;
 }
 
+// Faults that cut the file to `cut_to` bytes just before the pass's third write, counting its
+// writes in `writes`; `cut_failed` tells that the system refused the cut.
+testing::Faults CutBeforeThirdWrite(std::uint64_t cut_to, int& writes, bool& cut_failed) {
+  testing::Faults changes;
+  changes.before_write = [cut_to, &writes, &cut_failed](const std::string& written) {
+    if (++writes != 3) return;
+    std::error_code error;  // Windows refuses to cut a file it holds open; that is fine too
+    std::filesystem::resize_file(testing::PathOf(written), cut_to, error);
+    cut_failed = static_cast<bool>(error);
+  };
+  return changes;
+}
+
 // The file as the pass must leave it: `cut_to` bytes (zeros past the records when grown),
 // records below `repaired_below` repaired.
 Bytes Expected(const std::vector<Kind>& kinds, std::uint64_t cut_to, std::size_t repaired_below) {
@@ -143,14 +156,7 @@ TEST(ProcessDataFileTruncation, ACutJustBeforeAWriteThatGrowsTheFileIsAWriteErro
   constexpr std::uint64_t kCutTo = 1138;
   int writes = 0;
   bool cut_failed = false;
-  testing::Faults changes;
-  changes.before_write = [&](const std::string& written) {
-    if (++writes != 3) return;
-    std::error_code error;  // Windows refuses to cut a file it holds open; that is fine too
-    std::filesystem::resize_file(testing::PathOf(written), kCutTo, error);
-    cut_failed = static_cast<bool>(error);
-  };
-  testing::FaultyFileSystem file_system(changes);
+  testing::FaultyFileSystem file_system(CutBeforeThirdWrite(kCutTo, writes, cut_failed));
   const FileResult result = ProcessDataFile(file_system, path, false);
   ASSERT_EQ(writes, 3);
   if (cut_failed) {
@@ -196,14 +202,7 @@ TEST(ProcessDataFileTruncation, ACutBeforeTheWriteAtTheFilesEndIsSeenThoughTheSi
     const std::string path = folder.Write("t.zrec", testing::MakeFile(kinds));
     int writes = 0;
     bool cut_failed = false;
-    testing::Faults changes;
-    changes.before_write = [&](const std::string& written) {
-      if (++writes != 3) return;
-      std::error_code error;  // Windows refuses to cut a file it holds open; that is fine too
-      std::filesystem::resize_file(testing::PathOf(written), cut.cut_to, error);
-      cut_failed = static_cast<bool>(error);
-    };
-    testing::FaultyFileSystem file_system(changes);
+    testing::FaultyFileSystem file_system(CutBeforeThirdWrite(cut.cut_to, writes, cut_failed));
     const FileResult result = ProcessDataFile(file_system, path, false);
     ASSERT_EQ(writes, 3);
     const Bytes repaired = testing::RepairedFile(kinds);
