@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/platform.h"
 #include "scan/report_lines.h"
 #include "ui/command/command.h"
 #include "ui/terminal/command_line.h"
@@ -62,7 +61,6 @@ struct TerminalEntry {
   TerminalStop& stop;
   TerminalCommandFor command_for;
   OpenFailureReason open_failure_reason;  // may be empty
-  platform::FileSystem& file_system;      // for the -v details
   // Why a pass ended in ErrRead, where the entry can tell more than that a read failed; may be
   // empty, and may answer empty.
   OpenFailureReason read_failure_reason = {};

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
 #include "testing/damage_records.h"
 #include "testing/records.h"
 #include "testing/temp_folder.h"
@@ -81,7 +82,7 @@ int RunTerminal(const std::vector<std::string>& arguments, TerminalOutput& outpu
                             [found](const std::optional<std::string>& folder) {
                               return std::make_unique<FolderCommand>(folder.value_or(found));
                             },
-                            std::move(reason), platform::NativeFileSystem()};
+                            std::move(reason)};
   return RunTerminalCommand(ParseCommandLine(arguments), entry);
 }
 
@@ -202,8 +203,7 @@ TEST(TerminalCommandFailure, IsSaidInRussianWhereTheLibrarysWordsTellNothing) {
                               [&](const std::optional<std::string>&) {
                                 return std::make_unique<ThrowingCommand>(c.thrower);
                               },
-                              {},
-                              platform::NativeFileSystem()};
+                              {}};
     EXPECT_EQ(RunTerminalCommand(ParseCommandLine({"--check", "F"}), entry) & kExitNotChecked,
               kExitNotChecked);
     EXPECT_EQ(output.err, "zrecfix: " + c.said + "\n");

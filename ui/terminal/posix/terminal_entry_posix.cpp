@@ -111,8 +111,7 @@ int RunInTerminal(const CommandLine& command_line, int argc, const char* const* 
         if (folder) arguments.push_back(*folder);
         return std::make_unique<RuledTerminalCommand>(PlacesOfThisProgram(arguments, argv0));
       },
-      [check_only](const std::string& path) { return WhyNotOpened(path, check_only); },
-      platform::NativeFileSystem()};
+      [check_only](const std::string& path) { return WhyNotOpened(path, check_only); }};
   return RunTerminalCommand(command_line, entry);
 }
 

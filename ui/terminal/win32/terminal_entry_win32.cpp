@@ -161,13 +161,11 @@ int RunInTerminal(const CommandLine& command_line, int, const char* const*) {
   win32::InstallConsoleStop();
   const bool check_only = command_line.mode == ProgramMode::Check;
   const TerminalEntry entry{
-      output,
-      stop,
+      output, stop,
       [](const std::optional<std::string>& folder) {
         return std::make_unique<ConsoleCommand>(folder);
       },
       [check_only](const std::string& path) { return win32::WhyNotOpened(path, check_only); },
-      platform::NativeFileSystem(),
       win32::WhyNotRead};
   // A handler waiting on a closed console ends with the process, and so with this status.
   const int status = RunTerminalCommand(command_line, entry);
