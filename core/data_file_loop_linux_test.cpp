@@ -23,7 +23,9 @@
 
 #include "core/data_file.h"
 #include "testing/child_process_posix.h"
+#include "platform/platform.h"
 #include "testing/records.h"
+#include "testing/scratch_mount_linux.h"
 #include "testing/sector_cases.h"
 #include "testing/slow_cases.h"
 #include "testing/temp_folder.h"
@@ -193,30 +195,57 @@ bool Mounted(const std::string& mount_point) {
   return false;
 }
 
-// A stick that acknowledges every write and keeps nothing, beneath ext4: ext4 on a loop device
-// whose backing file lies on the test's FUSE stick in its dropping mode, read and written with
-// direct I/O, so that nothing between ext4 and the stick keeps a write. Four files with damage at
-// record 0, at record 300, in every record and in the last one: each repair is a write error,
-// and a check right after it, on the same mount, counts every damaged record again (the pass
-// has the file dropped from the cache, so the check reads what the stick holds).
-TEST(ProcessDataFileOnLoopDevices, OnAStickThatKeepsNothingACheckAfterTheRepairCountsTheDamage) {
+// A stick that acknowledges every write and keeps nothing, beneath each file system sticks and
+// disks come with: the file system on a loop device whose backing file lies on the test's FUSE
+// stick in its dropping mode, read and written with direct I/O, so that nothing between the file
+// system and the stick keeps a write. Four files with damage at record 0, at record 300, in
+// every record and in the last one, and a file of one damaged record (inline where the file
+// system keeps small files in its metadata). No repair may count as kept: the pass ends in a
+// write or read error, or counts the repair and says the read-back could not reach the stick.
+// After an error, a check on the same mount counts every damaged record again, or cannot read
+// the file (the pass has it dropped from the cache, so the check reads what the stick holds).
+// Where the pass says the read-back could not reach the stick, the same cache stands in the
+// check's way: only a remount shows what the stick holds.
+TEST(ProcessDataFileOnLoopDevices, OnAStickThatKeepsNothingNoRepairCountsAsKept) {
+  using testing::ScratchKind;
+  enum class Seen { Error, Unconfirmed };  // what the pass must say of every file, or of small ones
+  const struct Case {
+    const char* name;
+    ScratchKind kind;
+    std::size_t sector;
+    Seen large, small;
+  } cases[] = {
+      {"ext4, 512-byte sectors", ScratchKind::Ext4, 512, Seen::Error, Seen::Error},
+      {"ext4, 4096-byte sectors", ScratchKind::Ext4, 4096, Seen::Error, Seen::Error},
+      {"ext4 inline_data", ScratchKind::Ext4InlineData, 4096, Seen::Error, Seen::Unconfirmed},
+      {"xfs", ScratchKind::Xfs, 4096, Seen::Error, Seen::Error},
+      {"btrfs", ScratchKind::Btrfs, 4096, Seen::Error, Seen::Unconfirmed},
+      {"ntfs-3g (fuseblk)", ScratchKind::Ntfs3g, 4096, Seen::Unconfirmed, Seen::Unconfirmed},
+      {"exfat-fuse (fuseblk)", ScratchKind::ExfatFuse, 4096, Seen::Unconfirmed,
+       Seen::Unconfirmed},
+  };
   constexpr std::size_t kRecords = 4096;  // 64 KiB, 16 pages
   std::vector<std::vector<testing::Kind>> files(4, std::vector<testing::Kind>(kRecords));
   files[0][0] = files[1][300] = files[3][kRecords - 1] = testing::Kind::Damaged;
   std::fill(files[2].begin(), files[2].end(), testing::Kind::Damaged);
-  TempFolder backing, stick_mount, ext4_mount;
-  const std::string image = backing.PathTo("image");
-  // The file system and its files are made on the image before the stick stops keeping writes.
-  {
-    LoopMount made(4096);
-    if (!made.mounted()) GTEST_SKIP() << made.why();
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      TempFolder scratch;
-      ASSERT_TRUE(Succeeds("cp '" + scratch.Write("f", testing::MakeFile(files[i])) + "' '" +
-                           made.PathTo(std::to_string(i) + ".zrec") + "'"));
+  const std::size_t small_file = files.size();
+  files.push_back({testing::Kind::Damaged});
+  TempFolder backing, stick_mount, mount_point;
+  // Each file system and its files are made on an image before the stick stops keeping writes.
+  std::vector<bool> made(std::size(cases));
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    testing::ScratchMount scratch(cases[k].kind, cases[k].sector);
+    if (!scratch.mounted()) {
+      std::cout << "skipped: " << cases[k].name << ": " << scratch.why() << "\n";
+      continue;
     }
-    ASSERT_TRUE(Succeeds("umount '" + made.mount_point() + "' && cp '" + made.image() + "' '" +
-                         image + "'"));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      TempFolder scratch_files;
+      ASSERT_TRUE(Succeeds("cp '" + scratch_files.Write("f", testing::MakeFile(files[i])) +
+                           "' '" + scratch.PathTo(std::to_string(i) + ".zrec") + "'"));
+    }
+    made[k] = scratch.UnmountAndCopyImage(backing.PathTo(std::to_string(k)));
+    ASSERT_TRUE(made[k]) << cases[k].name;
   }
   testing::ChildProcess stick(
       {ZRECFIX_FUSE_STICK, "--drop-writes", backing.path().string(), stick_mount.path().string()},
@@ -225,38 +254,53 @@ TEST(ProcessDataFileOnLoopDevices, OnAStickThatKeepsNothingACheckAfterTheRepairC
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (!Mounted(stick_mount.path().string())) GTEST_SKIP() << "the FUSE stick could not be mounted";
-  for (std::size_t sector : {std::size_t{512}, std::size_t{4096}}) {
-    SCOPED_TRACE(::testing::Message() << sector << "-byte sectors");
+  int told = 0;
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.name);
+    if (!made[k]) continue;
     const std::string device =
-        OutputOf("losetup --direct-io=on --sector-size " + std::to_string(sector) +
-                 " --find --show '" + stick_mount.path().string() + "/image' 2>/dev/null");
+        OutputOf("losetup --direct-io=on --sector-size " + std::to_string(c.sector) +
+                 " --find --show '" + stick_mount.path().string() + "/" + std::to_string(k) +
+                 "' 2>/dev/null");
     if (device.empty()) {
-      Succeeds("fusermount3 -u -z '" + stick_mount.path().string() + "'");
-      GTEST_SKIP() << "no loop device with direct I/O over the FUSE stick";
+      std::cout << "skipped: " << c.name << ": no loop device with direct I/O over the stick\n";
+      continue;
     }
     const std::string name = device.substr(device.rfind('/') + 1);
     const bool direct = OutputOf("cat /sys/block/" + name + "/loop/dio") == "1";
-    const bool mounted =
-        direct && Succeeds("mount -t ext4 " + device + " '" + ext4_mount.path().string() + "'");
-    if (mounted) {
+    if (direct && testing::MountScratch(c.kind, device, mount_point.path().string())) {
+      std::string seen;
       for (std::size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(i);
-        const std::string path = ext4_mount.path().string() + "/" + std::to_string(i) + ".zrec";
+        const std::string path = mount_point.path().string() + "/" + std::to_string(i) + ".zrec";
         const auto damaged = static_cast<FileResult>(
             std::count(files[i].begin(), files[i].end(), testing::Kind::Damaged));
-        EXPECT_EQ(ProcessDataFile(path, false), ErrWrite);
-        EXPECT_EQ(ProcessDataFile(path, true), damaged);
+        bool unconfirmed = false;
+        const FileResult repair = ProcessDataFile(platform::NativeFileSystem(), path, false,
+                                                  nullptr, nullptr, &unconfirmed);
+        const Seen wanted = i == small_file ? c.small : c.large;
+        if (wanted == Seen::Error) {
+          EXPECT_TRUE(repair == ErrWrite || repair == ErrRead) << repair;
+          const FileResult check = ProcessDataFile(path, true);
+          EXPECT_TRUE(check == damaged || check == ErrRead) << check;
+          seen += repair == ErrWrite ? " write error," : " read error,";
+        } else {
+          EXPECT_EQ(repair, damaged);
+          EXPECT_TRUE(unconfirmed) << "a repair the stick never kept counted as kept";
+          seen += " unconfirmed,";
+        }
       }
-      Succeeds("umount '" + ext4_mount.path().string() + "'");
+      std::cout << c.name << ":" << seen << "\n";
+      ++told;
+      Succeeds("umount '" + mount_point.path().string() + "'");
+    } else {
+      std::cout << "skipped: " << c.name << ": could not be mounted over the stick\n";
     }
     Succeeds("losetup -d " + device);
-    if (!mounted) {
-      Succeeds("fusermount3 -u -z '" + stick_mount.path().string() + "'");
-      GTEST_SKIP() << (direct ? "ext4 could not be mounted over the stick"
-                              : "the loop device does not take direct I/O over the FUSE stick");
-    }
   }
   Succeeds("fusermount3 -u -z '" + stick_mount.path().string() + "'");
+  if (told == 0) GTEST_SKIP() << "no file system could be mounted over the stick";
 }
 #endif
 

@@ -4,6 +4,7 @@
 // `why()` says what was missing, for the test to skip with.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "testing/temp_folder.h"
@@ -13,12 +14,19 @@ namespace zrecfix::testing {
 enum class ScratchKind {
   Ext4,            // plain ext4: file data in blocks of the device
   Ext4InlineData,  // ext4 made with -O inline_data: a small file's data sits in its inode
+  Xfs,             // xfs: file data in blocks of the device
+  Btrfs,           // btrfs: a small file's data sits inline in its metadata
   Ntfs3g,          // NTFS through ntfs-3g, a FUSE block file system (fuseblk)
+  ExfatFuse,       // exFAT through exfat-fuse, a FUSE block file system (fuseblk)
 };
+
+// Mounts a file system of `kind`, already made, from `device` at `mount_point`; true on success.
+bool MountScratch(ScratchKind kind, const std::string& device, const std::string& mount_point);
 
 class ScratchMount {
  public:
-  explicit ScratchMount(ScratchKind kind);
+  // `sector`: the loop device's logical sector size in bytes; 0 for losetup's own.
+  explicit ScratchMount(ScratchKind kind, std::size_t sector = 0);
   ~ScratchMount();
   ScratchMount(const ScratchMount&) = delete;
   ScratchMount& operator=(const ScratchMount&) = delete;
@@ -29,9 +37,13 @@ class ScratchMount {
   const std::string& root() const { return mount_point_; }
   std::string PathTo(const std::string& name) const { return mount_point_ + "/" + name; }
 
+  // Unmounts the file system and copies its image, as the device now holds it, to `to`; true on
+  // success. The object is unmounted afterwards.
+  bool UnmountAndCopyImage(const std::string& to);
+
  private:
   TempFolder folder_;
-  std::string mount_point_, device_, why_;
+  std::string image_, mount_point_, device_, why_;
   bool mounted_ = false;
 };
 

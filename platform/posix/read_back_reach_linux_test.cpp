@@ -1,5 +1,5 @@
 // Whether a read-back can reach the device, told on real file systems the test mounts (root,
-// loop devices, mkfs.ext4 and ntfs-3g; skipped with the reason where one is missing), and the
+// loop devices and each file system's tools; skipped with the reason where one is missing), and the
 // reading of the mount table's lines.
 #include <gtest/gtest.h>
 
@@ -44,10 +44,12 @@ bool ReachesOn(const ScratchMount& mount, std::size_t bytes) {
   testing::WriteAll(path, testing::Bytes(bytes, 0x5a));
   std::unique_ptr<File> file = NativeFileSystem().OpenFile(path, FileAccess::ReadWrite);
   EXPECT_TRUE(file) << path;
-  return file && file->ReadBackReachesDevice();
+  // Asked after a flush, as the pass asks: btrfs decides where a small file's data goes only as
+  // it writes the file out.
+  return file && file->Flush() && file->ReadBackReachesDevice();
 }
 
-TEST(ReadBackReachesDevice, NotOnAFuseBlockFileSystemNorForInlineDataButOnPlainExt4) {
+TEST(ReadBackReachesDevice, NotOnAFuseBlockFileSystemNorForInlineDataButOnTheDevicesBlocks) {
   ZRECFIX_SLOW_TEST_IN_PLAIN_BUILDS_ONLY();
   struct Case {
     const char* name;
@@ -59,8 +61,13 @@ TEST(ReadBackReachesDevice, NotOnAFuseBlockFileSystemNorForInlineDataButOnPlainE
       {"plain ext4, 64 KiB", ScratchKind::Ext4, 65536, true},
       {"ext4 inline_data, 17 bytes (in the inode)", ScratchKind::Ext4InlineData, 17, false},
       {"ext4 inline_data, 64 KiB (in blocks)", ScratchKind::Ext4InlineData, 65536, true},
+      {"xfs, 17 bytes", ScratchKind::Xfs, 17, true},
+      {"btrfs, 17 bytes (inline in its metadata)", ScratchKind::Btrfs, 17, false},
+      {"btrfs, 64 KiB (in blocks)", ScratchKind::Btrfs, 65536, true},
       {"ntfs-3g (fuseblk), 17 bytes", ScratchKind::Ntfs3g, 17, false},
       {"ntfs-3g (fuseblk), 64 KiB", ScratchKind::Ntfs3g, 65536, false},
+      {"exfat-fuse (fuseblk), 17 bytes", ScratchKind::ExfatFuse, 17, false},
+      {"exfat-fuse (fuseblk), 64 KiB", ScratchKind::ExfatFuse, 65536, false},
   };
   int told = 0;
   for (const Case& c : cases) {

@@ -19,9 +19,12 @@ install_missing() {
 # Qt needs a font to lay text out, even offscreen. The program's FUSE tests mount a stand-in stick
 # of their own, built on libfuse3 and mounted through fusermount3 (fuse3). Qt's own translations
 # (qt6-translations-l10n) give the report's context menu in Russian, which a test reads. ntfs-3g
-# (mkntfs and the FUSE block file system) gives the tests an NTFS stick as Linux mounts one.
+# (mkntfs and the FUSE block file system) gives the tests an NTFS stick as Linux mounts one, and
+# exfat-fuse with exfatprogs an exFAT one; xfsprogs and btrfs-progs make the disks' other file
+# systems (btrfs keeps a small file's data in its metadata).
 LINUX_BUILD_PACKAGES=(g++ cmake ninja-build googletest libboost-dev qt6-base-dev libgl-dev
-  fonts-dejavu-core libfuse3-dev fuse3 qt6-translations-l10n ntfs-3g)
+  fonts-dejavu-core libfuse3-dev fuse3 qt6-translations-l10n ntfs-3g exfat-fuse exfatprogs
+  xfsprogs btrfs-progs)
 # What the Windows program is cross-built and tested with, and the displays the window tests use;
 # xdotool presses keys in the Linux program's window there.
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 wine)
