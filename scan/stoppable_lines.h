@@ -13,7 +13,7 @@ namespace zrecfix {
 
 class StoppableLines final : public ReportLines {
  public:
-  // `stop` is the window thread's, which sets it; it must outlive the lines.
+  // `stop` is set by the window's thread or a signal handler; it must outlive the lines.
   StoppableLines(ReportLines& lines, const std::atomic<bool>& stop) : lines_(lines), stop_(stop) {}
 
   void Clear() override { lines_.Clear(); }
