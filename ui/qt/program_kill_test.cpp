@@ -65,6 +65,16 @@ class RunningRepair {
   ChildProcess input_;
 };
 
+// Waits for `program` to end, its status in `status`; false when patience runs out first.
+bool AwaitEnd(ChildProcess& program, int& status) {
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  while (!program.Ended(status)) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 struct KillMoment {
   const char* name;
   std::size_t damaged_record;  // killed as soon as the n-th damaged record (from 0) is repaired
@@ -116,12 +126,9 @@ TEST(ProgramSignalledDuringRepair, StopsAtABlockBoundaryAndCloses) {
   ChildProcess& program = repair.program();
   ::kill(program.pid(), SIGTERM);
   int status = 0;
-  const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  while (!program.Ended(status) && std::chrono::steady_clock::now() < give_up) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const bool ended = AwaitEnd(program, status);
   ASSERT_TRUE(reached) << "no repair began";
-  ASSERT_TRUE(program.Ended(status)) << "the window did not close";
+  ASSERT_TRUE(ended) << "the window did not close";
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
   // A run of repaired blocks followed by untouched ones, stopped well before the end; the
@@ -150,11 +157,8 @@ TEST(ProgramSignalledWhileIdle, ClosesAtOnce) {
   ASSERT_TRUE(WIFEXITED(found) && WEXITSTATUS(found) == 0) << "the window never showed";
   ::kill(program.pid(), SIGHUP);
   int status = 0;
-  const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  while (!program.Ended(status) && std::chrono::steady_clock::now() < give_up) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(program.Ended(status)) << "the window did not close";
+  const bool ended = AwaitEnd(program, status);
+  ASSERT_TRUE(ended) << "the window did not close";
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(testing::ReadAll(stick.DataFile(0)) == TheFiles().before);
@@ -172,11 +176,8 @@ TEST(ProgramLosingItsDisplayDuringRepair, EndsAndLeavesWhatAKillLeaves) {
   ChildProcess& program = repair.program();
   display.Stop();
   int status = 0;
-  const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  while (!program.Ended(status) && std::chrono::steady_clock::now() < give_up) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(program.Ended(status)) << "the program outlived its display";
+  const bool ended = AwaitEnd(program, status);
+  ASSERT_TRUE(ended) << "the program outlived its display";
   // Through Qt's exit, not a crash of a worker that ran on into what the exit tore down.
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
 
