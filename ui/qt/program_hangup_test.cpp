@@ -162,21 +162,6 @@ class TerminalSession {
   std::string screen_;
 };
 
-// Waits, without a pause, until the first damaged record of `file` is repaired.
-bool AwaitFirstRepair(const std::string& file) {
-  const std::size_t check_byte = 2 * kRecordSize + kCheckByteIndex;
-  const std::uint8_t repaired = TheFiles().repaired[check_byte];
-  const int watch = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  bool reached = false;
-  while (!reached && std::chrono::steady_clock::now() < give_up) {
-    std::uint8_t byte = 0;
-    reached = ::pread(watch, &byte, 1, static_cast<off_t>(check_byte)) == 1 && byte == repaired;
-  }
-  ::close(watch);
-  return reached;
-}
-
 TEST(TerminalModeInATerminal, EveryStopIsTheGentleOne) {
   enum class Stop { CloseTheTerminal, TypeCtrlC, HangUpThenTerminate };
   const struct {
@@ -196,7 +181,7 @@ TEST(TerminalModeInATerminal, EveryStopIsTheGentleOne) {
     const std::string log = stick.DataFolder() + "../log";
     TerminalSession session({stick.Program(), "--correct"}, log);
     ASSERT_GT(session.job(), 0);
-    const bool reached = AwaitFirstRepair(stick.DataFile(0));
+    const bool reached = AwaitFirstRepair({stick.DataFile(0)});
     switch (c.stop) {
       case Stop::CloseTheTerminal:
         session.Close();
@@ -224,11 +209,7 @@ TEST(TerminalModeInATerminal, EveryStopIsTheGentleOne) {
     }
     // A run of repaired blocks, then untouched ones; a full pass finishes the job.
     const std::size_t repaired = CheckCutOffPass(testing::ReadAll(stick.DataFile(0)));
-    bool at_boundary = false;
-    for (std::size_t blocks = 1; blocks * kPassBlockRecords < kRecords; ++blocks) {
-      at_boundary = at_boundary || repaired == blocks * kPassBlockRecords / 3;
-    }
-    EXPECT_TRUE(at_boundary) << repaired << " repaired";
+    EXPECT_TRUE(StoppedAtABlockBoundary(repaired)) << repaired << " repaired";
     FinishTheJob(stick, {kRecords / 3 - repaired});
   }
 }

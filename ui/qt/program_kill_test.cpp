@@ -134,11 +134,7 @@ TEST(ProgramSignalledDuringRepair, StopsAtABlockBoundaryAndCloses) {
   // A run of repaired blocks followed by untouched ones, stopped well before the end; the
   // second file never begun.
   const std::size_t repaired = CheckCutOffPass(testing::ReadAll(stick.DataFile(0)));
-  bool at_boundary = false;
-  for (std::size_t blocks = 1; blocks * kPassBlockRecords < kRecords; ++blocks) {
-    at_boundary = at_boundary || repaired == blocks * kPassBlockRecords / 3;
-  }
-  EXPECT_TRUE(at_boundary) << repaired << " repaired";
+  EXPECT_TRUE(StoppedAtABlockBoundary(repaired)) << repaired << " repaired";
   EXPECT_TRUE(testing::ReadAll(stick.DataFile(1)) == TheFiles().before);
   std::cout << "SIGTERM: " << repaired << " of " << damaged << " damaged records repaired\n";
   FinishTheJob(stick, {damaged - repaired, damaged});

@@ -34,27 +34,6 @@ std::string FolderTaken(const Stick& stick) {
   return "zrecfix: " + std::string(kFolderTakenNotice) + folder + "\n";
 }
 
-// Waits, without a pause, until the first damaged record of any of `files` is repaired; false
-// when patience runs out.
-bool AwaitFirstRepair(const std::vector<std::string>& files) {
-  const std::size_t check_byte = 2 * kRecordSize + kCheckByteIndex;
-  const std::uint8_t repaired = TheFiles().repaired[check_byte];
-  std::vector<int> watch;
-  for (const std::string& file : files) watch.push_back(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  bool reached = false;
-  while (!reached && std::chrono::steady_clock::now() < give_up) {
-    for (int fd : watch) {
-      std::uint8_t byte = 0;
-      if (::pread(fd, &byte, 1, static_cast<off_t>(check_byte)) == 1 && byte == repaired) {
-        reached = true;
-      }
-    }
-  }
-  for (int fd : watch) ::close(fd);
-  return reached;
-}
-
 // Ctrl-C in the terminal mode, with no display: the pass over the large file ends at the next
 // block boundary, leaving what a kill there would leave; its line claims neither "ok" nor a
 // count, no further file is begun, standard error says so, and the exit status is 32.
@@ -82,11 +61,7 @@ TEST(TerminalModeInterrupted, StopsAtABlockBoundaryAndSaysSo) {
   // What a kill at a block boundary leaves: the damaged records of whole blocks repaired.
   const std::size_t repaired = CheckCutOffPass(testing::ReadAll(stick.DataFile(stopped_file)));
   const std::size_t damaged = kRecords / 3;
-  bool at_boundary = false;
-  for (std::size_t blocks = 1; blocks * kPassBlockRecords < kRecords; ++blocks) {
-    if (repaired == blocks * kPassBlockRecords / 3) at_boundary = true;
-  }
-  EXPECT_TRUE(at_boundary) << repaired << " repaired";
+  EXPECT_TRUE(StoppedAtABlockBoundary(repaired)) << repaired << " repaired";
   std::cout << "stopped with " << repaired << " of " << damaged << " damaged records repaired\n";
   // The other file was never begun.
   EXPECT_TRUE(testing::ReadAll(stick.DataFile(1 - stopped_file)) == TheFiles().before);
@@ -116,11 +91,7 @@ TEST(TerminalModeInterrupted, VerboseStopsAtABlockBoundaryToo) {
   ASSERT_GE(run.err.size(), stopped.size());
   EXPECT_EQ(run.err.substr(run.err.size() - stopped.size()), stopped) << run.err;
   const std::size_t repaired = CheckCutOffPass(testing::ReadAll(stick.DataFile(0)));
-  bool at_boundary = false;
-  for (std::size_t blocks = 1; blocks * kPassBlockRecords < kRecords; ++blocks) {
-    if (repaired == blocks * kPassBlockRecords / 3) at_boundary = true;
-  }
-  EXPECT_TRUE(at_boundary) << repaired << " repaired";
+  EXPECT_TRUE(StoppedAtABlockBoundary(repaired)) << repaired << " repaired";
   FinishTheJob(stick, {kRecords / 3 - repaired});
 }
 

@@ -1,9 +1,12 @@
 #include "ui/qt/testing/cut_off_pass_test_support.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
+#include "core/data_file.h"
 #include "core/record.h"
 #include "scan/folder_scan.h"
 #include "scan/report_texts.h"
@@ -53,6 +56,32 @@ std::size_t CheckCutOffPass(const Bytes& now) {
     }
   }
   return repaired;
+}
+
+bool StoppedAtABlockBoundary(std::size_t repaired) {
+  for (std::size_t blocks = 1; blocks * kPassBlockRecords < kRecords; ++blocks) {
+    if (repaired == blocks * kPassBlockRecords / 3) return true;
+  }
+  return false;
+}
+
+bool AwaitFirstRepair(const std::vector<std::string>& files) {
+  const std::size_t check_byte = 2 * kRecordSize + kCheckByteIndex;
+  const std::uint8_t repaired = TheFiles().repaired[check_byte];
+  std::vector<int> watch;
+  for (const std::string& file : files) watch.push_back(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  bool reached = false;
+  while (!reached && std::chrono::steady_clock::now() < give_up) {
+    for (int fd : watch) {
+      std::uint8_t byte = 0;
+      if (::pread(fd, &byte, 1, static_cast<off_t>(check_byte)) == 1 && byte == repaired) {
+        reached = true;
+      }
+    }
+  }
+  for (int fd : watch) ::close(fd);
+  return reached;
 }
 
 Stick::Stick(std::size_t data_files) {

@@ -36,6 +36,15 @@ const Files& TheFiles();
 // before or repaired, the repaired ones first. Returns how many are repaired.
 std::size_t CheckCutOffPass(const testing::Bytes& now);
 
+// Whether a stopped pass that repaired `repaired` damaged records of the large file stopped at a
+// block boundary before its last block: a run of whole repaired blocks, the rest untouched.
+bool StoppedAtABlockBoundary(std::size_t repaired);
+
+// Waits, without a pause, until the first damaged record of any of `files` is repaired; false
+// when patience runs out. The files are watched from the call on, so a signal sent right after
+// comes right after the first repair.
+bool AwaitFirstRepair(const std::vector<std::string>& files);
+
 // A stick as a user has it: a copy of the program (it looks for Data beside its own file) and a
 // Data folder of data files, each a copy of TheFiles().before.
 class Stick {
