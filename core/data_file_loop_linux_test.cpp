@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "core/data_file.h"
-#include "testing/child_process_posix.h"
 #include "platform/platform.h"
+#include "testing/child_process_posix.h"
 #include "testing/records.h"
 #include "testing/scratch_mount_linux.h"
 #include "testing/sector_cases.h"
@@ -40,49 +40,6 @@ bool Succeeds(const std::string& command) {
   return OutputOf("(" + command + ") >/dev/null 2>&1 && echo ok") == "ok";
 }
 
-// A file system on a loop device with `sector`-byte logical sectors, mounted while the object
-// lives; `mounted()` false, with `why()`, when it could not be made.
-class LoopMount {
- public:
-  explicit LoopMount(std::size_t sector, const std::string& options = "defaults") {
-    image_ = folder_.PathTo("image");
-    const std::string& image = image_;
-    mount_point_ = folder_.PathTo("mnt");
-    if (!Succeeds("mkdir '" + mount_point_ + "' && truncate -s 64M '" + image + "'")) {
-      why_ = "no image file";
-      return;
-    }
-    device_ = OutputOf("losetup --sector-size " + std::to_string(sector) + " --find --show '" +
-                       image + "' 2>/dev/null");
-    if (device_.empty()) {
-      why_ = "no loop device could be made (losetup needs root and the loop module)";
-      return;
-    }
-    if (!Succeeds("mkfs.ext4 -q -F -b 4096 " + device_) ||
-        !Succeeds("mount -t ext4 -o " + options + " " + device_ + " '" + mount_point_ + "'")) {
-      why_ = "no ext4 file system could be made and mounted on " + device_;
-      return;
-    }
-    mounted_ = true;
-  }
-  ~LoopMount() {
-    if (mounted_) Succeeds("umount '" + mount_point_ + "'");
-    if (!device_.empty()) Succeeds("losetup -d " + device_);
-  }
-
-  bool mounted() const { return mounted_; }
-  const std::string& why() const { return why_; }
-  std::string PathTo(const std::string& name) const { return mount_point_ + "/" + name; }
-  const std::string& mount_point() const { return mount_point_; }
-  // The file the loop device keeps its blocks in.
-  const std::string& image() const { return image_; }
-
- private:
-  TempFolder folder_;
-  std::string image_, mount_point_, device_, why_;
-  bool mounted_ = false;
-};
-
 // The file offset alignment that statx reports for direct reads of `path`; 0 when none.
 std::uint32_t DirectOffsetAlignment(const std::string& path) {
   struct statx info {};
@@ -96,7 +53,7 @@ std::uint32_t DirectOffsetAlignment(const std::string& path) {
 TEST(ProcessDataFileOnLoopDevices, EveryKeptRepairIsCountedAt512And4096ByteSectors) {
   for (std::size_t sector : {std::size_t{512}, std::size_t{4096}}) {
     SCOPED_TRACE(::testing::Message() << sector << "-byte sectors");
-    LoopMount mount(sector);
+    testing::ScratchMount mount(testing::ScratchKind::Ext4, sector);
     if (!mount.mounted()) GTEST_SKIP() << mount.why();
     int counted = 0, cases = 0;
     for (const testing::SectorCase& c :
@@ -139,7 +96,7 @@ long long PhysicalStart(const std::string& path) {
 // the pages and read what the device holds: here the device is changed under the file system,
 // and the cache still holds the old bytes.
 TEST(UncachedReaderOnLoopDevices, AFileThatCannotBeReadDirectIsReadFromTheDeviceAllTheSame) {
-  LoopMount mount(4096, "data=journal");
+  testing::ScratchMount mount(testing::ScratchKind::Ext4, 4096, "data=journal");
   if (!mount.mounted()) GTEST_SKIP() << mount.why();
   constexpr std::size_t kBytes = 4096;  // one block of the file system, so one extent
   const std::string path = mount.PathTo("j.zrec");
@@ -155,8 +112,7 @@ TEST(UncachedReaderOnLoopDevices, AFileThatCannotBeReadDirectIsReadFromTheDevice
     GTEST_SKIP() << "this kernel reads data=journal files past the cache";
   }
   // Written to its home on the device, out of the journal, before the device is changed.
-  ASSERT_TRUE(Succeeds("fsfreeze -f '" + mount.mount_point() + "' && fsfreeze -u '" +
-                       mount.mount_point() + "'"));
+  ASSERT_TRUE(Succeeds("fsfreeze -f '" + mount.root() + "' && fsfreeze -u '" + mount.root() + "'"));
   const long long physical = PhysicalStart(path);
   ASSERT_GE(physical, 0);
   // Through the loop device's backing file: the kernel may refuse writes to a mounted device.
@@ -187,14 +143,6 @@ TEST(UncachedReaderOnLoopDevices, AFileThatCannotBeReadDirectIsReadFromTheDevice
 }
 
 #ifdef ZRECFIX_FUSE_STICK
-bool Mounted(const std::string& mount_point) {
-  std::ifstream mounts("/proc/self/mountinfo");
-  for (std::string line; std::getline(mounts, line);) {
-    if (line.find(" " + mount_point + " ") != std::string::npos) return true;
-  }
-  return false;
-}
-
 // A stick that acknowledges every write and keeps nothing, beneath each file system sticks and
 // disks come with: the file system on a loop device whose backing file lies on the test's FUSE
 // stick in its dropping mode, read and written with direct I/O, so that nothing between the file
@@ -221,8 +169,7 @@ TEST(ProcessDataFileOnLoopDevices, OnAStickThatKeepsNothingNoRepairCountsAsKept)
       {"xfs", ScratchKind::Xfs, 4096, Seen::Error, Seen::Error},
       {"btrfs", ScratchKind::Btrfs, 4096, Seen::Error, Seen::Unconfirmed},
       {"ntfs-3g (fuseblk)", ScratchKind::Ntfs3g, 4096, Seen::Unconfirmed, Seen::Unconfirmed},
-      {"exfat-fuse (fuseblk)", ScratchKind::ExfatFuse, 4096, Seen::Unconfirmed,
-       Seen::Unconfirmed},
+      {"exfat-fuse (fuseblk)", ScratchKind::ExfatFuse, 4096, Seen::Unconfirmed, Seen::Unconfirmed},
   };
   constexpr std::size_t kRecords = 4096;  // 64 KiB, 16 pages
   std::vector<std::vector<testing::Kind>> files(4, std::vector<testing::Kind>(kRecords));
@@ -241,8 +188,8 @@ TEST(ProcessDataFileOnLoopDevices, OnAStickThatKeepsNothingNoRepairCountsAsKept)
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
       TempFolder scratch_files;
-      ASSERT_TRUE(Succeeds("cp '" + scratch_files.Write("f", testing::MakeFile(files[i])) +
-                           "' '" + scratch.PathTo(std::to_string(i) + ".zrec") + "'"));
+      ASSERT_TRUE(Succeeds("cp '" + scratch_files.Write("f", testing::MakeFile(files[i])) + "' '" +
+                           scratch.PathTo(std::to_string(i) + ".zrec") + "'"));
     }
     made[k] = scratch.UnmountAndCopyImage(backing.PathTo(std::to_string(k)));
     ASSERT_TRUE(made[k]) << cases[k].name;
@@ -250,19 +197,19 @@ TEST(ProcessDataFileOnLoopDevices, OnAStickThatKeepsNothingNoRepairCountsAsKept)
   testing::ChildProcess stick(
       {ZRECFIX_FUSE_STICK, "--drop-writes", backing.path().string(), stick_mount.path().string()},
       {}, SIGTERM, -1, true);
-  for (int wait = 0; wait < 500 && !Mounted(stick_mount.path().string()); ++wait) {
+  for (int wait = 0; wait < 500 && !testing::Mounted(stick_mount.path().string()); ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  if (!Mounted(stick_mount.path().string())) GTEST_SKIP() << "the FUSE stick could not be mounted";
+  if (!testing::Mounted(stick_mount.path().string()))
+    GTEST_SKIP() << "the FUSE stick could not be mounted";
   int told = 0;
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     const Case& c = cases[k];
     SCOPED_TRACE(c.name);
     if (!made[k]) continue;
-    const std::string device =
-        OutputOf("losetup --direct-io=on --sector-size " + std::to_string(c.sector) +
-                 " --find --show '" + stick_mount.path().string() + "/" + std::to_string(k) +
-                 "' 2>/dev/null");
+    const std::string device = OutputOf(
+        "losetup --direct-io=on --sector-size " + std::to_string(c.sector) + " --find --show '" +
+        stick_mount.path().string() + "/" + std::to_string(k) + "' 2>/dev/null");
     if (device.empty()) {
       std::cout << "skipped: " << c.name << ": no loop device with direct I/O over the stick\n";
       continue;

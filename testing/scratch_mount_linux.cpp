@@ -1,5 +1,7 @@
 #include "testing/scratch_mount_linux.h"
 
+#include <fstream>
+
 #include "testing/child_process_posix.h"
 
 namespace zrecfix::testing {
@@ -33,16 +35,27 @@ KindCommands CommandsOf(ScratchKind kind) {
     case ScratchKind::Ext4:
       break;
   }
-  return {"mkfs.ext4", "mkfs.ext4 -q -F -b 4096 ", "mount -t ext4 "};
+  return {"mkfs.ext4", "mkfs.ext4 -q -F -b 4096 ", "mount -t ext4 ", "64M"};
 }
 
 }  // namespace
 
-bool MountScratch(ScratchKind kind, const std::string& device, const std::string& mount_point) {
-  return Succeeds(CommandsOf(kind).mount + device + " '" + mount_point + "'");
+bool MountScratch(ScratchKind kind, const std::string& device, const std::string& mount_point,
+                  const std::string& options) {
+  const std::string with = options.empty() ? std::string() : "-o " + options + " ";
+  return Succeeds(CommandsOf(kind).mount + with + device + " '" + mount_point + "'");
 }
 
-ScratchMount::ScratchMount(ScratchKind kind, std::size_t sector) {
+bool Mounted(const std::string& mount_point) {
+  std::ifstream mounts("/proc/self/mountinfo");
+  const std::string wanted = " " + mount_point + " ";
+  for (std::string line; std::getline(mounts, line);) {
+    if (line.find(wanted) != std::string::npos) return true;
+  }
+  return false;
+}
+
+ScratchMount::ScratchMount(ScratchKind kind, std::size_t sector, const std::string& options) {
   const KindCommands commands = CommandsOf(kind);
   if (!Succeeds(std::string("command -v ") + commands.tool)) {
     why_ = std::string(commands.tool) + " is not installed";
@@ -62,7 +75,7 @@ ScratchMount::ScratchMount(ScratchKind kind, std::size_t sector) {
     why_ = "no loop device could be made (losetup needs root and the loop module)";
     return;
   }
-  if (!Succeeds(commands.make + device_) || !MountScratch(kind, device_, mount_point_)) {
+  if (!Succeeds(commands.make + device_) || !MountScratch(kind, device_, mount_point_, options)) {
     why_ = std::string("no file system could be made and mounted on ") + device_ + " with " +
            commands.tool + " (for the FUSE ones: the fuse module)";
     return;

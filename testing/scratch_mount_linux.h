@@ -20,13 +20,19 @@ enum class ScratchKind {
   ExfatFuse,       // exFAT through exfat-fuse, a FUSE block file system (fuseblk)
 };
 
-// Mounts a file system of `kind`, already made, from `device` at `mount_point`; true on success.
-bool MountScratch(ScratchKind kind, const std::string& device, const std::string& mount_point);
+// Mounts a file system of `kind`, already made, from `device` at `mount_point`, with the mount
+// options `options` unless empty; true on success.
+bool MountScratch(ScratchKind kind, const std::string& device, const std::string& mount_point,
+                  const std::string& options = "");
+
+// Whether something is mounted at `mount_point` (a path as the mount table has it).
+bool Mounted(const std::string& mount_point);
 
 class ScratchMount {
  public:
-  // `sector`: the loop device's logical sector size in bytes; 0 for losetup's own.
-  explicit ScratchMount(ScratchKind kind, std::size_t sector = 0);
+  // `sector`: the loop device's logical sector size in bytes; 0 for losetup's own. `options`:
+  // the mount options, unless empty.
+  explicit ScratchMount(ScratchKind kind, std::size_t sector = 0, const std::string& options = "");
   ~ScratchMount();
   ScratchMount(const ScratchMount&) = delete;
   ScratchMount& operator=(const ScratchMount&) = delete;
@@ -36,6 +42,8 @@ class ScratchMount {
   // The mount point, without a trailing separator.
   const std::string& root() const { return mount_point_; }
   std::string PathTo(const std::string& name) const { return mount_point_ + "/" + name; }
+  // The file the loop device keeps its blocks in.
+  const std::string& image() const { return image_; }
 
   // Unmounts the file system and copies its image, as the device now holds it, to `to`; true on
   // success. The object is unmounted afterwards.

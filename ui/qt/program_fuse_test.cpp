@@ -28,6 +28,7 @@
 #include "scan/report_texts.h"
 #include "testing/child_process_posix.h"
 #include "testing/records.h"
+#include "testing/scratch_mount_linux.h"
 #include "testing/temp_folder.h"
 #include "ui/qt/testing/no_display.h"
 
@@ -55,15 +56,6 @@ std::vector<Kind> KindsOf(std::size_t file) {
   for (std::size_t i = 0; i < kRecords; i += 5) kinds[i] = Kind::Damaged;
   for (std::size_t i = 3; i < kRecords; i += 50) kinds[i] = Kind::Unmatched;
   return kinds;
-}
-
-bool Mounted(const std::string& mount_point) {
-  std::ifstream mounts("/proc/self/mountinfo");
-  const std::string wanted = " " + mount_point + " ";
-  for (std::string line; std::getline(mounts, line);) {
-    if (line.find(wanted) != std::string::npos) return true;
-  }
-  return false;
 }
 
 // The stick, mounted for as long as the object lives; unmounted when it goes (and by
@@ -96,7 +88,7 @@ class MountedStick {
     server_ = std::make_unique<ChildProcess>(argv, std::vector<std::string>{}, SIGTERM, -1, true);
     const auto give_up = std::chrono::steady_clock::now() + kPatience;
     int status = 0;
-    while (!Mounted(mount_point_)) {
+    while (!testing::Mounted(mount_point_)) {
       if (server_->Ended(status) || std::chrono::steady_clock::now() > give_up) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
