@@ -35,10 +35,14 @@ bool ReadFdAt(int fd, std::uint64_t offset, std::uint8_t* buffer, std::size_t co
   return true;
 }
 
+FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 bool IdentifyFd(int fd, FileIdentity& identity) {
   struct stat info;
   if (::fstat(fd, &info) != 0) return false;
-  identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  identity = IdentityOf(info);
   return true;
 }
 
@@ -296,9 +300,8 @@ int OpenRegularEntry(const std::string& path, int flags) {
   }
 #endif
   int fd_by_path = ::open(path.c_str(), flags | O_NOFOLLOW);
-  struct stat opened;
-  if (fd_by_path >= 0 && (::fstat(fd_by_path, &opened) != 0 || opened.st_dev != tested.st_dev ||
-                          opened.st_ino != tested.st_ino)) {
+  FileIdentity opened;
+  if (fd_by_path >= 0 && (!IdentifyFd(fd_by_path, opened) || opened != IdentityOf(tested))) {
     ::close(fd_by_path);
     return -1;
   }
