@@ -1,5 +1,7 @@
 #include "ui/terminal/file_details.h"
 
+#include <numeric>
+
 #include "ui/terminal/terminal_texts.h"
 
 namespace zrecfix {
@@ -87,7 +89,7 @@ std::string DamageTotalsText(const DamageTotals& totals) {
   const auto kind = [&totals](DamageKind k) {
     return std::to_string(totals[static_cast<std::size_t>(k)]);
   };
-  const std::uint64_t all = totals[0] + totals[1] + totals[2];
+  const std::uint64_t all = std::accumulate(totals.begin(), totals.end(), std::uint64_t{0});
   std::string text = std::string(kTotalsOtherDamage) + std::to_string(all);
   if (all == 0) return text;
   return text + std::string(kTotalsFlippedBit) + kind(DamageKind::FlippedBit) +
