@@ -102,8 +102,9 @@ Polyval128 PolyvalHash::RandomKey() {
 
 PolyvalHash::Absorb PolyvalHash::PortableAbsorb() { return AbsorbPortably; }
 PolyvalHash::Absorb PolyvalHash::InstructionAbsorb() {
-  const Absorb wide = detail::PolyvalWideInstructionAbsorb();
-  return wide ? wide : detail::PolyvalInstructionAbsorb();
+  if (const Absorb widest = detail::PolyvalWidestInstructionAbsorb()) return widest;
+  if (const Absorb wide = detail::PolyvalWideInstructionAbsorb()) return wide;
+  return detail::PolyvalInstructionAbsorb();
 }
 
 PolyvalHash::PolyvalHash(const Polyval128& key)

@@ -28,7 +28,7 @@ struct FieldElement {
 class PolyvalHash {
  public:
   static constexpr std::size_t kBlockBytes = 16;
-  static constexpr int kPowers = 16;  // blocks folded per reduction on the fastest path
+  static constexpr int kPowers = 32;  // blocks folded per reduction on the fastest path
 
   // The key and its first powers in POLYVAL's product: powers[i] = H multiplied in i + 1 times.
   struct Key {
@@ -73,6 +73,8 @@ namespace detail {
 PolyvalHash::Absorb PolyvalInstructionAbsorb();
 // The same on 256-bit registers; null where the processor has no VPCLMULQDQ with AVX2.
 PolyvalHash::Absorb PolyvalWideInstructionAbsorb();
+// The same on 512-bit registers; null where the processor has no VPCLMULQDQ with AVX-512F.
+PolyvalHash::Absorb PolyvalWidestInstructionAbsorb();
 }  // namespace detail
 
 }  // namespace zrecfix

@@ -42,6 +42,9 @@ std::vector<PolyvalHash::Absorb> Absorbs() {
   std::vector<PolyvalHash::Absorb> all = {PolyvalHash::PortableAbsorb()};
   if (detail::PolyvalInstructionAbsorb()) all.push_back(detail::PolyvalInstructionAbsorb());
   if (detail::PolyvalWideInstructionAbsorb()) all.push_back(detail::PolyvalWideInstructionAbsorb());
+  if (detail::PolyvalWidestInstructionAbsorb()) {
+    all.push_back(detail::PolyvalWidestInstructionAbsorb());
+  }
   return all;
 }
 
@@ -89,13 +92,13 @@ TEST(Polyval, TheProcessorsWayAgreesWithThePortableOneInPiecesOfEverySize) {
   std::vector<std::uint8_t> message(3000);
   for (std::uint8_t& byte : message) byte = static_cast<std::uint8_t>(random());
   const Polyval128 key = PolyvalHash::RandomKey();
-  for (std::size_t length :
-       {0, 1, 15, 16, 17, 127, 128, 129, 143, 144, 255, 256, 257, 272, 1000, 3000}) {
+  for (std::size_t length : {0,   1,   15,  16,  17,  127, 128, 129, 143,  144, 255,
+                             256, 257, 272, 511, 512, 513, 767, 768, 1000, 3000}) {
     PolyvalHash whole(key, PolyvalHash::PortableAbsorb());
     whole.Update(message.data(), length);
     const Polyval128 expected = whole.Finish();
     for (PolyvalHash::Absorb absorb : Absorbs()) {
-      for (std::size_t piece : {1, 7, 16, 100, 128, 256, 4096}) {
+      for (std::size_t piece : {1, 7, 16, 100, 128, 256, 512, 4096}) {
         PolyvalHash fast(key, absorb);
         for (std::size_t at = 0; at < length; at += piece)
           fast.Update(message.data() + at, std::min(piece, length - at));

@@ -1,8 +1,10 @@
 // POLYVAL with the processor's carry-less multiplication: eight blocks at a time against the
 // key's first eight powers (sixteen against sixteen, two to a register, where the processor
-// multiplies 256-bit registers), their products summed unreduced and reduced once (the
-// reduction is linear), in two Montgomery steps of 64 bits each. Target attributes keep the rest
-// of the program free of these instructions.
+// multiplies 256-bit registers; thirty-two against thirty-two, four to a register, on 512-bit
+// ones), their products summed unreduced and reduced once (the reduction is linear), in two
+// Montgomery steps of 64 bits each. The reduction of one group feeds the next, so the more
+// blocks a group holds, the less of the time is spent waiting for it. Target attributes keep the
+// rest of the program free of these instructions.
 #include "core/polyval.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -81,15 +83,16 @@ __attribute__((target("vpclmulqdq,avx2,pclmul"))) void AbsorbWide(const PolyvalH
                                                                   FieldElement& state,
                                                                   const std::uint8_t* data,
                                                                   std::size_t blocks) {
-  constexpr int kPairs = PolyvalHash::kPowers / 2;
+  constexpr int kBlocks = 16;
+  constexpr int kPairs = kBlocks / 2;
   // Pair j multiplies blocks 2j and 2j + 1 of sixteen by the 16 - 2j-th and 15 - 2j-th powers.
   __m256i powers[kPairs];
   for (int j = 0; j < kPairs; ++j) {
-    powers[j] = _mm256_set_m128i(Load(key.powers[PolyvalHash::kPowers - 2 - 2 * j]),
-                                 Load(key.powers[PolyvalHash::kPowers - 1 - 2 * j]));
+    powers[j] = _mm256_set_m128i(Load(key.powers[kBlocks - 2 - 2 * j]),
+                                 Load(key.powers[kBlocks - 1 - 2 * j]));
   }
   __m128i sum = Load(state);
-  for (; blocks >= PolyvalHash::kPowers; blocks -= PolyvalHash::kPowers, data += 16 * 16) {
+  for (; blocks >= kBlocks; blocks -= kBlocks, data += 16 * kBlocks) {
     __m256i lo = _mm256_setzero_si256(), mid = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
 #pragma GCC unroll 8
     for (int j = 0; j < kPairs; ++j) {
@@ -110,6 +113,61 @@ __attribute__((target("vpclmulqdq,avx2,pclmul"))) void AbsorbWide(const PolyvalH
   if (blocks > 0) AbsorbWithInstructions(key, state, data, blocks);
 }
 
+// The 512-bit register's lanes are taken apart by the zero-masked forms under a mask that keeps
+// every lane, and filled from memory: the unmasked forms and the casts start from an undefined
+// register, which GCC 12 warns of as uninitialized.
+
+// The four lanes of a 512-bit register summed into one.
+__attribute__((target("vpclmulqdq,avx512f,avx2,pclmul"))) inline __m128i Lanes(__m512i four) {
+  return _mm_xor_si128(_mm_xor_si128(_mm512_maskz_extracti32x4_epi32(0xf, four, 0),
+                                     _mm512_maskz_extracti32x4_epi32(0xf, four, 1)),
+                       _mm_xor_si128(_mm512_maskz_extracti32x4_epi32(0xf, four, 2),
+                                     _mm512_maskz_extracti32x4_epi32(0xf, four, 3)));
+}
+
+// Each lane's two 64-bit halves swapped.
+__attribute__((target("vpclmulqdq,avx512f,avx2,pclmul"))) inline __m512i SwapHalves(__m512i four) {
+  return _mm512_maskz_shuffle_epi32(0xffff, four, static_cast<_MM_PERM_ENUM>(0x4e));
+}
+
+__attribute__((target("vpclmulqdq,avx512f,avx2,pclmul"))) void AbsorbWidest(
+    const PolyvalHash::Key& key, FieldElement& state, const std::uint8_t* data,
+    std::size_t blocks) {
+  constexpr int kBlocks = PolyvalHash::kPowers;
+  constexpr int kQuads = kBlocks / 4;
+  // Quad j multiplies blocks 4j to 4j + 3 of thirty-two by the 32 - 4j-th to 29 - 4j-th powers.
+  // The middle part of each product is taken as Karatsuba's (a.lo + a.hi)(b.lo + b.hi) less the
+  // low and high parts: one multiplication instead of two.
+  __m512i powers[kQuads], power_sums[kQuads];
+  for (int j = 0; j < kQuads; ++j) {
+    alignas(64) FieldElement quad[4];
+    for (int lane = 0; lane < 4; ++lane) quad[lane] = key.powers[kBlocks - 1 - 4 * j - lane];
+    powers[j] = _mm512_load_si512(quad);
+    power_sums[j] = _mm512_xor_si512(powers[j], SwapHalves(powers[j]));
+  }
+  __m128i sum = Load(state);
+  for (; blocks >= kBlocks; blocks -= kBlocks, data += 16 * kBlocks) {
+    __m512i lo = _mm512_setzero_si512(), mid = _mm512_setzero_si512(), hi = _mm512_setzero_si512();
+#pragma GCC unroll 8
+    for (int j = 0; j < kQuads; ++j) {
+      __m512i quad = _mm512_loadu_si512(data + 64 * j);
+      if (j == 0) quad = _mm512_xor_si512(quad, _mm512_maskz_broadcast_i32x4(0x000f, sum));
+      lo = _mm512_xor_si512(lo, _mm512_clmulepi64_epi128(quad, powers[j], 0x00));
+      hi = _mm512_xor_si512(hi, _mm512_clmulepi64_epi128(quad, powers[j], 0x11));
+      const __m512i halves = _mm512_xor_si512(quad, SwapHalves(quad));
+      mid = _mm512_xor_si512(mid, _mm512_clmulepi64_epi128(halves, power_sums[j], 0x00));
+    }
+    const __m128i low = Lanes(lo), high = Lanes(hi);
+    sum = Reduce(Wide{low, _mm_xor_si128(Lanes(mid), _mm_xor_si128(low, high)), high});
+  }
+  alignas(16) std::uint64_t words[2];
+  _mm_store_si128(reinterpret_cast<__m128i*>(words), sum);
+  state.lo = words[0];
+  state.hi = words[1];
+  // The last fewer than thirty-two blocks sixteen, eight or one at a time.
+  if (blocks > 0) AbsorbWide(key, state, data, blocks);
+}
+
 }  // namespace
 
 // 256-bit carry-less multiplication needs the processor's VPCLMULQDQ and AVX2 with the
@@ -119,6 +177,12 @@ static bool HasWideCarrylessMultiplication() {
   if (!__builtin_cpu_supports("avx2")) return false;
   if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
   return (ecx & (1u << 10)) != 0;  // leaf 7, ECX bit 10: VPCLMULQDQ
+}
+
+// 512-bit carry-less multiplication needs VPCLMULQDQ and AVX-512F with the system's saving of the
+// 512-bit registers, which __builtin_cpu_supports("avx512f") includes.
+static bool HasWidestCarrylessMultiplication() {
+  return HasWideCarrylessMultiplication() && __builtin_cpu_supports("avx512f");
 }
 
 static bool HasCarrylessMultiplication() {
@@ -137,6 +201,11 @@ PolyvalHash::Absorb PolyvalWideInstructionAbsorb() {
   return available ? AbsorbWide : nullptr;
 }
 
+PolyvalHash::Absorb PolyvalWidestInstructionAbsorb() {
+  static const bool available = HasCarrylessMultiplication() && HasWidestCarrylessMultiplication();
+  return available ? AbsorbWidest : nullptr;
+}
+
 }  // namespace zrecfix::detail
 
 #else
@@ -144,6 +213,7 @@ PolyvalHash::Absorb PolyvalWideInstructionAbsorb() {
 namespace zrecfix::detail {
 PolyvalHash::Absorb PolyvalInstructionAbsorb() { return nullptr; }
 PolyvalHash::Absorb PolyvalWideInstructionAbsorb() { return nullptr; }
+PolyvalHash::Absorb PolyvalWidestInstructionAbsorb() { return nullptr; }
 }  // namespace zrecfix::detail
 
 #endif
