@@ -39,6 +39,29 @@ void ForEachMarked(const std::uint64_t* bits, std::size_t count, Each each) {
   }
 }
 
+// The first record at or after `from` whose bit is set in the DamagedWords(count) words at
+// `bits`, or `count` when none below `count` is.
+inline std::size_t NextMarked(const std::uint64_t* bits, std::size_t from, std::size_t count) {
+  for (std::size_t word = from / 64; word < DamagedWords(count); ++word) {
+    std::uint64_t left = bits[word];
+    if (word == from / 64) left &= ~std::uint64_t{0} << (from % 64);
+    if (left != 0) {
+      const std::size_t next = word * 64 + static_cast<std::size_t>(std::countr_zero(left));
+      return next < count ? next : count;
+    }
+  }
+  return count;
+}
+
+// The last record before `to` whose bit is set in the words at `bits`; one must be.
+inline std::size_t LastMarkedBefore(const std::uint64_t* bits, std::size_t to) {
+  for (std::size_t word = (to - 1) / 64;; --word) {
+    std::uint64_t left = bits[word];
+    if (word == (to - 1) / 64 && to % 64 != 0) left &= (std::uint64_t{1} << (to % 64)) - 1;
+    if (left != 0) return word * 64 + 63 - static_cast<std::size_t>(std::countl_zero(left));
+  }
+}
+
 // The same on `path`, which must be one of AvailableClassifierPaths().
 std::size_t ClassifyBlockOn(ClassifierPath path, const std::uint8_t* records, std::size_t count,
                             std::uint8_t* expected, std::uint64_t* damaged,

@@ -147,31 +147,52 @@ class FilePass {
   // device the same pages as one write per record would: a write runs from a damaged record to
   // the last one of a stretch of neighbouring pages that each hold a repair, the records between
   // them carried back as they were read. Dense repairs take one write per block; a page without
-  // a repair is never rewritten. Returns 0, ErrWrite or ErrStopped.
+  // a repair is never rewritten. The stretches are found a page at a time, not a record at a
+  // time, and every check byte is set before the first write: what a failed write leaves
+  // unwritten is neither noted for the read-back nor read again. Returns 0, ErrWrite or
+  // ErrStopped.
   FileResult WriteRepairs(std::uint64_t first, std::uint8_t* data, std::size_t count) {
-    std::size_t span_first = 0, span_last = 0;
-    bool open = false;
-    for (std::size_t word = 0; word < DamagedWords(count); ++word) {
-      for (std::uint64_t bits = damaged_bits_[word]; bits != 0; bits &= bits - 1) {
-        const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-        data[i * kRecordSize + kCheckByteIndex] = expected_[i];
-        if (open && PageOf(first + i) <= PageOf(first + span_last) + 1) {
-          span_last = i;
-          continue;
-        }
-        if (open) {
-          const FileResult error = WriteSpan(first, data, span_first, span_last);
-          if (error < 0) return error;
-        }
-        open = true;
-        span_first = span_last = i;
+    SetExpectedCheckBytes(data, count);
+    const std::uint64_t* bits = damaged_bits_.data();
+    // Called only for a block with a repair, so there is a first one.
+    std::size_t next = NextMarked(bits, 0, count);
+    while (next < count) {
+      const std::size_t span_first = next;
+      std::size_t span_last = next;
+      do {
+        // The block's records in the page of `next` end at `page_end`.
+        const std::uint64_t page_end = (PageOf(first + next) + 1) * kWritePageBytes / kRecordSize;
+        const auto in_block =
+            static_cast<std::size_t>(std::min<std::uint64_t>(page_end - first, count));
+        span_last = LastMarkedBefore(bits, in_block);
+        next = NextMarked(bits, in_block, count);
+      } while (next < count && PageOf(first + next) == PageOf(first + span_last) + 1);
+      if (FileResult error = WriteSpan(first, data, span_first, span_last); error < 0) {
+        return error;
       }
     }
-    // Called only for a block with a repair, so a span is open here.
-    if (FileResult error = WriteSpan(first, data, span_first, span_last); error < 0) return error;
     // Lets the device start on this block while the next is read, so the flush has less left.
     file_.StartWriteBack(first * kRecordSize, count * kRecordSize);
     return 0;
+  }
+
+  // Gives each damaged record of the block at `data` its expected check byte.
+  void SetExpectedCheckBytes(std::uint8_t* data, std::size_t count) {
+    for (std::size_t word = 0; word < DamagedWords(count); ++word) {
+      const std::uint64_t bits = damaged_bits_[word];
+      const std::size_t base = word * 64;
+      if (bits == ~std::uint64_t{0}) {
+        // A word of damaged records, common where the damage is dense, without a branch each.
+        for (std::size_t i = base; i < base + 64; ++i) {
+          data[i * kRecordSize + kCheckByteIndex] = expected_[i];
+        }
+        continue;
+      }
+      for (std::uint64_t left = bits; left != 0; left &= left - 1) {
+        const std::size_t i = base + static_cast<std::size_t>(std::countr_zero(left));
+        data[i * kRecordSize + kCheckByteIndex] = expected_[i];
+      }
+    }
   }
 
   // Writes the span (WriteRecords) and notes its pages for the read-back.

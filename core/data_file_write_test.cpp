@@ -71,7 +71,7 @@ class BadByteFileSystem final : public platform::FileSystem {
 constexpr std::size_t B = kPassBlockRecords;
 
 // Pages of 256 records. Page 0: every other record damaged. Page 1: a run of damaged records
-// with an unmatched and a good one inside it. Page 2: one damaged record; pages 0 to 2 go out in
+// with an unmatched and a good one inside it, and a run of 64 damaged records. Page 2: one damaged record; pages 0 to 2 go out in
 // one write. Page 3: none. Pages 4 and 5: one damaged record each, one write. The last page of
 // the first block and the first of the second: one damaged record each, neighbours but in two
 // blocks, so two writes; the second block's page also holds its last record, damaged.
@@ -81,13 +81,14 @@ std::vector<Kind> Layout() {
   for (std::size_t i = 300; i <= 310; ++i) kinds[i] = Kind::Damaged;
   kinds[305] = Kind::Unmatched;
   kinds[307] = Kind::Good;
+  for (std::size_t i = 320; i < 384; ++i) kinds[i] = Kind::Damaged;
   for (std::size_t i : {std::size_t{600}, std::size_t{1100}, std::size_t{1300}, B - 1, B, B + 15}) {
     kinds[i] = Kind::Damaged;
   }
   return kinds;
 }
 
-constexpr FileResult kLayoutDamaged = 128 + 9 + 6;
+constexpr FileResult kLayoutDamaged = 128 + 9 + 64 + 6;
 constexpr int kLayoutWrites = 4;
 
 // What a pass of one write per damaged record returns and leaves when byte `bad` cannot be
@@ -121,6 +122,7 @@ TEST(ProcessDataFileWrites, ABadByteLeavesWhatOneWritePerRecordLeaves) {
       {"an unmatched record inside a run of damaged ones", 305 * 16 + 15},
       {"a good record inside a run of damaged ones", 307 * 16},
       {"the last damaged record of a run", 310 * 16 + 15},
+      {"a record inside a run of 64 damaged ones", 350 * 16 + 15},
       {"the only damaged record of its page", 600 * 16 + 1},
       {"a good record between a run of repairs and the next page's repair", 450 * 16 + 3},
       {"a good record after the last repair of a write", 601 * 16 + 15},
