@@ -45,19 +45,29 @@ void RepairReadback::Note(std::uint64_t first, std::uint64_t count) {
 
 void RepairReadback::Settle(std::uint64_t first, const std::uint8_t* records, std::size_t count) {
   const std::uint64_t start = first * kRecordSize, end = (first + count) * kRecordSize;
+  // Neighbouring written pages go into the digest in one piece, [run_from, run_to).
+  std::uint64_t run_from = 0, run_to = 0;
+  const auto take_run = [&] {
+    if (run_from == run_to) return;
+    if (!written_) {
+      key_ = PolyvalHash::RandomKey();
+      written_.emplace(key_);
+    }
+    written_->Update(records + (run_from - start), static_cast<std::size_t>(run_to - run_from));
+    noted_records_ += (run_to - run_from) / kRecordSize;
+    taken_to_ = run_to;
+    run_from = run_to = 0;
+  };
   for (std::uint64_t page = pending_from_; page < pending_to_; ++page) {
     if (!Written(page)) continue;
     const std::uint64_t from = std::max(page * kPageBytes, start);
     const std::uint64_t to = std::min((page + 1) * kPageBytes, end);
     if (from >= to) continue;
-    if (!written_) {
-      key_ = PolyvalHash::RandomKey();
-      written_.emplace(key_);
-    }
-    written_->Update(records + (from - start), static_cast<std::size_t>(to - from));
-    noted_records_ += (to - from) / kRecordSize;
-    taken_to_ = to;
+    if (from != run_to) take_run();
+    if (run_from == run_to) run_from = from;
+    run_to = to;
   }
+  take_run();
   pending_from_ = pending_to_ = 0;
 }
 
