@@ -148,9 +148,9 @@ class FilePass {
   // the last one of a stretch of neighbouring pages that each hold a repair, the records between
   // them carried back as they were read. Dense repairs take one write per block; a page without
   // a repair is never rewritten. The stretches are found a page at a time, not a record at a
-  // time, and every check byte is set before the first write: what a failed write leaves
-  // unwritten is neither noted for the read-back nor read again. Returns 0, ErrWrite or
-  // ErrStopped.
+  // time, and every check byte is set before the first write: a record that a failed write
+  // leaves unwritten is not noted for the read-back, so its byte in the buffer goes nowhere.
+  // Returns 0, ErrWrite or ErrStopped.
   FileResult WriteRepairs(std::uint64_t first, std::uint8_t* data, std::size_t count) {
     SetExpectedCheckBytes(data, count);
     const std::uint64_t* bits = damaged_bits_.data();
@@ -160,7 +160,7 @@ class FilePass {
       const std::size_t span_first = next;
       std::size_t span_last = next;
       do {
-        // The block's records in the page of `next` end at `page_end`.
+        // The page of `next` ends before record `page_end` of the file.
         const std::uint64_t page_end = (PageOf(first + next) + 1) * kWritePageBytes / kRecordSize;
         const auto in_block =
             static_cast<std::size_t>(std::min<std::uint64_t>(page_end - first, count));

@@ -71,10 +71,11 @@ class BadByteFileSystem final : public platform::FileSystem {
 constexpr std::size_t B = kPassBlockRecords;
 
 // Pages of 256 records. Page 0: every other record damaged. Page 1: a run of damaged records
-// with an unmatched and a good one inside it, and a run of 64 damaged records. Page 2: one damaged record; pages 0 to 2 go out in
-// one write. Page 3: none. Pages 4 and 5: one damaged record each, one write. The last page of
-// the first block and the first of the second: one damaged record each, neighbours but in two
-// blocks, so two writes; the second block's page also holds its last record, damaged.
+// with an unmatched and a good one inside it, and a run of 64 damaged records. Page 2: one
+// damaged record; pages 0 to 2 go out in one write. Page 3: none. Pages 4 and 5: one damaged
+// record each, one write. The last page of the first block and the first of the second: one
+// damaged record each, neighbours but in two blocks, so two writes; the second block's page also
+// holds its last record, damaged.
 std::vector<Kind> Layout() {
   std::vector<Kind> kinds(B + 16, Kind::Good);
   for (std::size_t i = 0; i < 256; i += 2) kinds[i] = Kind::Damaged;
