@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,11 +80,19 @@ TEST(DescriptorOutput, ShowsProgressInPlaceOnATerminal) {
     output.ShowProgress("");
     EXPECT_FALSE(output.ProgressShown());
   }
-  std::string shown(64, '\0');
-  const ssize_t got = ::read(controller, shown.data(), shown.size());
-  ASSERT_GT(got, 0);
-  shown.resize(static_cast<std::size_t>(got));
-  EXPECT_EQ(shown, "\ra… 37 %\x1b[K\r\x1b[K");
+  // The terminal hands over at each read what has come through it so far, one write or both:
+  // read until all of it is there or nothing more comes.
+  const std::string expected = "\ra… 37 %\x1b[K\r\x1b[K";
+  std::string shown;
+  while (shown.size() < expected.size()) {
+    pollfd ready = {controller, POLLIN, 0};
+    if (::poll(&ready, 1, 5000) <= 0) break;
+    char chunk[64];
+    const ssize_t got = ::read(controller, chunk, sizeof chunk);
+    if (got <= 0) break;
+    shown.append(chunk, static_cast<std::size_t>(got));
+  }
+  EXPECT_EQ(shown, expected);
   ::close(terminal);
   ::close(controller);
 }
