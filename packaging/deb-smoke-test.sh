@@ -91,9 +91,18 @@ wait_for() {
     sleep 0.1
   done
 }
+# catches_terminate PROGRAM: whether the started job runs PROGRAM and catches SIGTERM. Until
+# its exec the job is a copy of this shell, which catches SIGTERM for its trap: a signal then
+# would be taken by that copy and lost with the exec.
 catches_terminate() {
+  [ "$(readlink "/proc/$program_pid/exe" 2>/dev/null)" = "$1" ] || return 1
   caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$program_pid/status" 2>/dev/null)
   [ -n "$caught" ] && [ $(( (0x$caught >> 14) & 1 )) -eq 1 ]  # bit 14: SIGTERM (15)
+}
+# ended: whether the program has ended, reaped by this shell already or not yet.
+ended() {
+  [ ! -e "/proc/$program_pid" ] ||
+    grep -q '^State:[[:space:]]*Z' "/proc/$program_pid/status" 2>/dev/null
 }
 # window_titled TITLE: whether a window with exactly that title is shown.
 window_titled() {
@@ -114,6 +123,7 @@ report_is() {
 # stop_program: SIGTERM closes the window as its close box does; the program must end with 0.
 stop_program() {
   kill -TERM "$program_pid"
+  wait_for ended || fail "the program did not end within a minute of SIGTERM"
   status=0
   wait "$program_pid" || status=$?
   program_pid=
@@ -156,6 +166,7 @@ cp /usr/bin/zrecfix "$work/stick/"
 unset DISPLAY
 QT_QPA_PLATFORM=offscreen "$work/stick/zrecfix" &
 program_pid=$!
-wait_for catches_terminate || fail "the copied program did not come up offscreen"
+wait_for catches_terminate "$work/stick/zrecfix" ||
+  fail "the copied program did not come up offscreen"
 stop_program
 echo "The package installs, its program starts on a display and offscreen, and it is removed."
