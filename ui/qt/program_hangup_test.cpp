@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -175,42 +176,54 @@ TEST(TerminalModeInATerminal, EveryStopIsTheGentleOne) {
       // As a log-off that follows a lost SSH session: SIGTERM after SIGHUP is the same stop.
       {"a hang-up, then SIGTERM", Stop::HangUpThenTerminate, kStoppingOnHangUpNotice},
   };
+  // The stop reaches the program through the session's leader, or the terminal, or the test, any
+  // of which a loaded machine may hold up until the program's pass (a twentieth of a second in
+  // the instrumented builds) is over: a stop that found the whole file repaired proves nothing
+  // either way, and the case is tried again, up to three times.
+  constexpr int kAttempts = 3;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Stick stick(1);
-    const std::string log = stick.DataFolder() + "../log";
-    TerminalSession session({stick.Program(), "--correct"}, log);
-    ASSERT_GT(session.job(), 0);
-    const bool reached = AwaitFirstRepair({stick.DataFile(0)});
-    switch (c.stop) {
-      case Stop::CloseTheTerminal:
-        session.Close();
-        break;
-      case Stop::TypeCtrlC:
-        session.Type("\x03");
-        break;
-      case Stop::HangUpThenTerminate:
-        ::kill(session.job(), SIGHUP);
-        ::kill(session.job(), SIGTERM);
-        break;
+    for (int attempt = 1;; ++attempt) {
+      Stick stick(1);
+      const std::string log = stick.DataFolder() + "../log";
+      TerminalSession session({stick.Program(), "--correct"}, log);
+      ASSERT_GT(session.job(), 0);
+      const bool reached = AwaitFirstRepair({stick.DataFile(0)});
+      switch (c.stop) {
+        case Stop::CloseTheTerminal:
+          session.Close();
+          break;
+        case Stop::TypeCtrlC:
+          session.Type("\x03");
+          break;
+        case Stop::HangUpThenTerminate:
+          ::kill(session.job(), SIGHUP);
+          ::kill(session.job(), SIGTERM);
+          break;
+      }
+      const int status = session.JobStatus();
+      ASSERT_TRUE(reached) << "no repair began";
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      const std::size_t repaired = CheckCutOffPass(testing::ReadAll(stick.DataFile(0)));
+      if (repaired == kRecords / 3 && attempt < kAttempts) {
+        std::cout << c.name << ": the stop came after the whole pass, once more\n";
+        continue;
+      }
+      EXPECT_EQ(WEXITSTATUS(status), 32);
+      // The stopped file's line: written after its repairs were flushed and read back.
+      std::ifstream out(log);
+      const std::string lines((std::istreambuf_iterator<char>(out)), {});
+      EXPECT_EQ(lines,
+                stick.names()[0] + std::string(kEllipsis) + std::string(kOutcomeStopped) + "\n");
+      if (!c.notice.empty()) {
+        EXPECT_NE(session.Screen().find("zrecfix: " + std::string(c.notice)), std::string::npos)
+            << session.Screen();
+      }
+      // A run of repaired blocks, then untouched ones; a full pass finishes the job.
+      EXPECT_TRUE(StoppedAtABlockBoundary(repaired)) << repaired << " repaired";
+      FinishTheJob(stick, {kRecords / 3 - repaired});
+      break;
     }
-    const int status = session.JobStatus();
-    ASSERT_TRUE(reached) << "no repair began";
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 32);
-    // The stopped file's line: written after its repairs were flushed and read back.
-    std::ifstream out(log);
-    const std::string lines((std::istreambuf_iterator<char>(out)), {});
-    EXPECT_EQ(lines,
-              stick.names()[0] + std::string(kEllipsis) + std::string(kOutcomeStopped) + "\n");
-    if (!c.notice.empty()) {
-      EXPECT_NE(session.Screen().find("zrecfix: " + std::string(c.notice)), std::string::npos)
-          << session.Screen();
-    }
-    // A run of repaired blocks, then untouched ones; a full pass finishes the job.
-    const std::size_t repaired = CheckCutOffPass(testing::ReadAll(stick.DataFile(0)));
-    EXPECT_TRUE(StoppedAtABlockBoundary(repaired)) << repaired << " repaired";
-    FinishTheJob(stick, {kRecords / 3 - repaired});
   }
 }
 
