@@ -5,9 +5,11 @@
 #       writes its display number to FILE, exports DISPLAY and sets xvfb_pid. Returns 1 when the
 #       server did not start.
 #   stop_own_display  stops that server by its process id (for an EXIT trap; safe to call twice).
+# The server keeps its state when its last client goes (-noreset), so that each of the programs a
+# script starts one after another meets the same server, not one starting over.
 
 start_own_display() {
-  Xvfb -displayfd 3 -screen 0 "${2:-1024x768}x24" -nolisten tcp 3>"$1" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${2:-1024x768}x24" -nolisten tcp -noreset 3>"$1" 2>/dev/null &
   xvfb_pid=$!
   own_display_tries=0
   while [ ! -s "$1" ]; do
