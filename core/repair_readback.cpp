@@ -45,7 +45,8 @@ void RepairReadback::Note(std::uint64_t first, std::uint64_t count) {
 
 void RepairReadback::Settle(std::uint64_t first, const std::uint8_t* records, std::size_t count) {
   const std::uint64_t start = first * kRecordSize, end = (first + count) * kRecordSize;
-  // Neighbouring written pages go into the digest in one piece, [run_from, run_to).
+  // Neighbouring written pages go into the digest in one piece, [run_from, run_to); none yet
+  // while the two are equal.
   std::uint64_t run_from = 0, run_to = 0;
   const auto take_run = [&] {
     if (run_from == run_to) return;
@@ -56,15 +57,16 @@ void RepairReadback::Settle(std::uint64_t first, const std::uint8_t* records, st
     written_->Update(records + (run_from - start), static_cast<std::size_t>(run_to - run_from));
     noted_records_ += (run_to - run_from) / kRecordSize;
     taken_to_ = run_to;
-    run_from = run_to = 0;
   };
   for (std::uint64_t page = pending_from_; page < pending_to_; ++page) {
     if (!Written(page)) continue;
     const std::uint64_t from = std::max(page * kPageBytes, start);
     const std::uint64_t to = std::min((page + 1) * kPageBytes, end);
     if (from >= to) continue;
-    if (from != run_to) take_run();
-    if (run_from == run_to) run_from = from;
+    if (from != run_to) {  // a gap before this page: the run so far goes in, a new one starts
+      take_run();
+      run_from = from;
+    }
     run_to = to;
   }
   take_run();
