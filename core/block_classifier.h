@@ -33,8 +33,14 @@ std::size_t ClassifyBlock(const std::uint8_t* records, std::size_t count, std::u
 template <typename Each>
 void ForEachMarked(const std::uint64_t* bits, std::size_t count, Each each) {
   for (std::size_t word = 0; word < DamagedWords(count); ++word) {
+    const std::size_t base = word * 64;
+    if (bits[word] == ~std::uint64_t{0}) {
+      // A word of marked records, common where the damage is dense, without a branch each.
+      for (std::size_t i = base; i < base + 64; ++i) each(i);
+      continue;
+    }
     for (std::uint64_t left = bits[word]; left != 0; left &= left - 1) {
-      each(word * 64 + static_cast<std::size_t>(std::countr_zero(left)));
+      each(base + static_cast<std::size_t>(std::countr_zero(left)));
     }
   }
 }

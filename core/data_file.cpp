@@ -178,21 +178,9 @@ class FilePass {
 
   // Gives each damaged record of the block at `data` its expected check byte.
   void SetExpectedCheckBytes(std::uint8_t* data, std::size_t count) {
-    for (std::size_t word = 0; word < DamagedWords(count); ++word) {
-      const std::uint64_t bits = damaged_bits_[word];
-      const std::size_t base = word * 64;
-      if (bits == ~std::uint64_t{0}) {
-        // A word of damaged records, common where the damage is dense, without a branch each.
-        for (std::size_t i = base; i < base + 64; ++i) {
-          data[i * kRecordSize + kCheckByteIndex] = expected_[i];
-        }
-        continue;
-      }
-      for (std::uint64_t left = bits; left != 0; left &= left - 1) {
-        const std::size_t i = base + static_cast<std::size_t>(std::countr_zero(left));
-        data[i * kRecordSize + kCheckByteIndex] = expected_[i];
-      }
-    }
+    ForEachMarked(damaged_bits_.data(), count, [&](std::size_t i) {
+      data[i * kRecordSize + kCheckByteIndex] = expected_[i];
+    });
   }
 
   // Writes the span (WriteRecords) and notes its pages for the read-back.
